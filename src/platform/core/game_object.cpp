@@ -1,0 +1,101 @@
+#include "platform/core/game_object.h"
+
+#include "platform/content/fields.h"
+#include "platform/core/world.h"
+#include "platform/log/log.h"
+#include "platform/routine/routine.h"
+
+namespace zs {
+
+GameObject::GameObject(World* w, std::string name) : world_(w), name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent, bool rect) {
+  return World::Get().CreateObject(name, parent, rect);
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (!t->gameObject()->active_) return false;
+  return true;
+}
+bool GameObject::persistent() const { return transform_->root()->gameObject()->persistent_; }
+
+std::string GameObject::Path() const {
+  std::string p = name_;
+  for (const Transform* t = transform_->parent(); t; t = t->parent()) p = t->gameObject()->name() + "/" + p;
+  return p;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c, std::string typeName) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  if (typeName.empty())
+    if (auto* ti = ComponentRegistry::Get().Find(std::type_index(typeid(*raw)))) typeName = ti->name;
+  raw->typeName_ = std::move(typeName);
+  raw->createdFrame_ = world_->frameCount();
+  components_.push_back(std::move(c));
+  if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
+  if (activeInHierarchy()) {
+    raw->awoken_ = true;
+    world_->RegisterUpdatable(raw);
+    raw->Awake();
+    if (raw->IsAlive() && raw->enabled_ && activeInHierarchy() && !raw->enabledCalled_) {
+      raw->enabledCalled_ = true;
+      raw->OnEnable();
+    }
+  }
+}
+
+Component* GameObject::AddComponentByName(const std::string& type) {
+  const TypeInfo* ti = ComponentRegistry::Get().Find(type);
+  if (!ti || !ti->create) return nullptr;
+  auto c = ti->create();
+  Component* raw = c.get();
+  Attach(std::move(c), ti->name);
+  return raw;
+}
+
+void GameObject::SetActive(bool on) {
+  if (on == active_ || !IsAlive()) return;
+  bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
+  active_ = on;
+  if (parentActive) PropagateActive(on);
+}
+
+// Delivers Awake/OnEnable (activation) or OnDisable (deactivation) down the hierarchy,
+// skipping subtrees whose own flag keeps them inactive.
+void GameObject::PropagateActive(bool nowActive) {
+  if (!IsAlive()) return;
+  if (nowActive) {
+    if (!active_) return;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (!c->IsAlive()) continue;
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        world_->RegisterUpdatable(c);
+        c->Awake();
+      }
+      if (c->IsAlive() && c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+      }
+    }
+    auto kids = transform_->children();
+    for (Transform* ch : kids)
+      if (ch->gameObject()->IsAlive()) ch->gameObject()->PropagateActive(true);
+  } else {
+    for (auto& c : components_)
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+    world_->routines().StopInactive();
+    auto kids = transform_->children();
+    for (Transform* ch : kids)
+      if (ch->gameObject()->active_) ch->gameObject()->PropagateActive(false);
+  }
+}
+
+}  // namespace zs

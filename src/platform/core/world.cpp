@@ -1,0 +1,355 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+#include "platform/log/log.h"
+#include "platform/routine/routine.h"
+#include "platform/trace/trace.h"
+
+namespace zs {
+
+World* World::current_ = nullptr;
+
+World::World(WorldConfig cfg) : cfg_(std::move(cfg)), rng_(cfg_.seed) {
+  routines_ = std::make_unique<RoutineScheduler>(this);
+  current_ = this;
+}
+
+World::~World() {
+  World* prev = current_;
+  current_ = this;
+  for (auto* s : orderedSystems_) s->OnSceneUnload();
+  for (auto& o : objects_)
+    if (o->IsAlive()) Destroy(o.get());
+  FlushDestroyed();
+  routines_.reset();
+  orderedSystems_.clear();
+  systems_.clear();
+  current_ = prev == this ? nullptr : prev;
+}
+
+World& World::Get() {
+  if (!current_) {
+    // A world is always made by the runner or the test fixture; reaching here is a setup fault.
+    static World fallback;
+    current_ = &fallback;
+  }
+  return *current_;
+}
+
+void World::AddSystem(std::type_index t, std::unique_ptr<System> s) {
+  s->world = this;
+  System* raw = s.get();
+  auto it = systems_.find(t);
+  if (it != systems_.end()) std::erase(orderedSystems_, it->second.get());
+  systems_[t] = std::move(s);
+  orderedSystems_.push_back(raw);
+  std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(),
+                   [](System* a, System* b) { return a->Order() < b->Order(); });
+}
+
+GameObject* World::CreateObject(const std::string& name, Transform* parent, bool rect) {
+  auto go = std::unique_ptr<GameObject>(new GameObject(this, name));
+  GameObject* raw = go.get();
+  objects_.push_back(std::move(go));
+  if (rect) raw->AddComponent<RectTransform>();
+  else raw->AddComponent<Transform>();
+  if (parent) raw->transform()->SetParent(parent, false);
+  return raw;
+}
+
+void World::RegisterUpdatable(Component* c) {
+  if (!c->WantsUpdate() || c->updateSlot_ >= 0) return;
+  c->updateSlot_ = int(updatables_.size());
+  updatables_.push_back(c);
+  pendingStart_.push_back(c);
+}
+void World::UnregisterUpdatable(Component* c) {
+  if (c->updateSlot_ >= 0 && c->updateSlot_ < int(updatables_.size()) && updatables_[c->updateSlot_] == c)
+    updatables_[c->updateSlot_] = nullptr;
+  c->updateSlot_ = -1;
+  std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+}
+
+void World::Destroy(Object* o) {
+  if (!o || !o->IsAlive()) return;  // twice is harmless
+  if (auto* go = dynamic_cast<GameObject*>(o)) {
+    for (Transform* ch : go->transform()->children()) Destroy(ch->gameObject());
+    for (auto& c : go->components())
+      if (c->IsAlive()) c->MarkDead();
+    go->MarkDead();
+  } else if (auto* c = dynamic_cast<Component*>(o)) {
+    if (dynamic_cast<Transform*>(c)) {
+      Log::Error("Destroying a Transform is not allowed; destroy its GameObject instead");
+      return;
+    }
+    c->MarkDead();
+  }
+  destroyQueue_.push_back(o);
+}
+
+void World::Destroy(Object* o, float delay) {
+  if (delay <= 0) return Destroy(o);
+  if (o && o->IsAlive()) delayed_.push_back({Ref<Object>(o), time_ + delay});
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+  if (!go || !go->IsAlive()) return;
+  go->transform()->root()->gameObject()->persistent_ = true;
+}
+
+std::vector<GameObject*> World::Roots() const {
+  std::vector<GameObject*> out;
+  for (int pass = 0; pass < 2; ++pass)
+    for (auto& o : objects_)
+      if (o->IsAlive() && !o->transform()->parent() && o->persistent_ == (pass == 0)) out.push_back(o.get());
+  return out;
+}
+
+GameObject* World::Find(const std::string& nameOrPath) const {
+  size_t slash = nameOrPath.find('/');
+  if (slash != std::string::npos) {
+    std::string head = nameOrPath.substr(0, slash), rest = nameOrPath.substr(slash + 1);
+    if (head.empty()) return Find(rest);
+    for (GameObject* r : Roots())
+      if (r->name() == head && r->activeInHierarchy())
+        if (Transform* t = r->transform()->Find(rest); t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+    return nullptr;
+  }
+  for (auto& o : objects_)
+    if (o->IsAlive() && o->name() == nameOrPath && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+// ---- frame ----
+void World::RunStarts() {
+  // Starts may add components; those start next frame.
+  std::vector<Component*> batch;
+  batch.swap(pendingStart_);
+  std::vector<Component*> later;
+  for (Component* c : batch) {
+    if (!c || !c->IsAlive()) continue;
+    if (!c->isActiveAndEnabled()) {
+      later.push_back(c);  // starts when first active
+      continue;
+    }
+    if (!c->started_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  for (Component* c : later)
+    if (c && c->IsAlive()) pendingStart_.push_back(c);
+}
+
+void World::Step(float dt) {
+  current_ = this;
+  ++frame_;
+  unscaledDt_ = dt;
+  dt_ = paused_ ? 0.f : dt * timeScale_;
+  smoothDt_ = smoothDt_ + (dt_ - smoothDt_) * 0.2f;
+  time_ += dt_;
+  unscaledTime_ += dt;
+  Trace::SetClock(frame_, time_);
+
+  for (auto* s : orderedSystems_) s->PreUpdate();
+
+  fixedAccum_ += dt_;
+  int fixedSteps = 0;
+  while (fixedAccum_ >= fixedDeltaTime() - 1e-6f && fixedSteps < 8) {  // cap: never spiral after a stall
+    fixedAccum_ -= fixedDeltaTime();
+    ++fixedSteps;
+    size_t n = updatables_.size();
+    for (size_t i = 0; i < n; ++i)
+      if (Component* c = updatables_[i]; c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    for (auto* s : orderedSystems_) s->FixedStep();
+  }
+  if (fixedSteps == 8) fixedAccum_ = 0;
+
+  inUpdate_ = false;
+  RunStarts();
+  inUpdate_ = true;
+  size_t n = updatables_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = updatables_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
+
+  routines_->Tick();
+  for (auto* s : orderedSystems_) s->Update();
+
+  n = updatables_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = updatables_[i]; c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  for (auto* s : orderedSystems_) s->LateUpdate();
+  inUpdate_ = false;
+
+  for (auto* s : orderedSystems_) s->Render();
+
+  routines_->TickEndOfFrame();
+  for (auto* s : orderedSystems_) s->EndFrame();
+
+  for (size_t i = 0; i < delayed_.size();) {
+    if (!delayed_[i].target) {
+      delayed_.erase(delayed_.begin() + long(i));
+    } else if (delayed_[i].at <= time_ + 1e-6f) {
+      Object* o = delayed_[i].target.get();
+      delayed_.erase(delayed_.begin() + long(i));
+      Destroy(o);
+    } else {
+      ++i;
+    }
+  }
+  FlushDestroyed();
+
+  if (!pendingScene_.empty()) {
+    std::string name;
+    name.swap(pendingScene_);
+    DoSceneLoad(name);
+  }
+}
+
+void World::FreeObject(GameObject* go) {
+  // Children first, then the object; disable before destroy.
+  auto kids = go->transform()->children();
+  for (Transform* ch : kids) FreeObject(ch->gameObject());
+  for (auto& c : go->components_) {
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+  }
+  for (auto& c : go->components_) {
+    routines_->StopOwnedBy(c.get());
+    if (c->awoken_ && !c->destroyed_) {
+      c->destroyed_ = true;
+      c->OnDestroy();
+    }
+    UnregisterUpdatable(c.get());
+  }
+  if (Transform* p = go->transform()->parent()) std::erase(p->children_, go->transform());
+  for (Transform* ch : go->transform()->children_) ch->parent_ = nullptr;
+  go->transform()->children_.clear();
+  go->transform()->parent_ = nullptr;
+  go->freed_ = true;
+}
+
+void World::FlushDestroyed() {
+  // Callbacks run during the flush may destroy more; loop until quiet.
+  while (!destroyQueue_.empty()) {
+    std::vector<Object*> q;
+    q.swap(destroyQueue_);
+    for (Object* o : q) {
+      if (auto* go = dynamic_cast<GameObject*>(o)) {
+        if (!go->freed_) FreeObject(go);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        if (c->owner_->freed_) continue;
+        if (c->enabledCalled_) {
+          c->enabledCalled_ = false;
+          c->OnDisable();
+        }
+        routines_->StopOwnedBy(c);
+        if (c->awoken_ && !c->destroyed_) {
+          c->destroyed_ = true;
+          c->OnDestroy();
+        }
+        UnregisterUpdatable(c);
+        auto& v = c->owner_->components_;
+        for (auto it = v.begin(); it != v.end(); ++it)
+          if (it->get() == c) {
+            v.erase(it);
+            break;
+          }
+      }
+    }
+  }
+  // Free the memory of objects whose teardown ran.
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->freed_; });
+  std::erase(updatables_, nullptr);
+  for (size_t i = 0; i < updatables_.size(); ++i) updatables_[i]->updateSlot_ = int(i);
+  std::erase(pendingStart_, nullptr);
+}
+
+// ---- scenes ----
+bool World::LoadScene(const std::string& name) {
+  if (sceneExists && !sceneExists(*this, name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded: it is not in the content pack");
+    return false;
+  }
+  pendingScene_ = name;
+  return true;
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+  if (sceneExists && !sceneExists(*this, name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded: it is not in the content pack");
+    return false;
+  }
+  DoSceneLoad(name);
+  return sceneName_ == name;
+}
+
+void World::DoSceneLoad(const std::string& name) {
+  for (auto* s : orderedSystems_) s->OnSceneUnload();
+  for (auto& o : objects_)
+    if (o->IsAlive() && !o->transform()->parent() && !o->persistent_) Destroy(o.get());
+  FlushDestroyed();
+  if (!sceneLoader) {
+    Log::Error("Scene '" + name + "' couldn't be loaded: no content loader installed");
+    return;
+  }
+  if (!sceneLoader(*this, name)) return;
+  sceneName_ = name;
+  TraceEvent("scene").Str("name", name).Emit();
+  for (auto* s : orderedSystems_) s->OnSceneLoaded(name);
+}
+
+// ---- free helpers ----
+void Destroy(Object* o, float delay) { World::Get().Destroy(o, delay); }
+void DontDestroyOnLoad(GameObject* go) { World::Get().DontDestroyOnLoad(go); }
+GameObject* Instantiate(GameObject* src, Transform* parent) {
+  World& w = World::Get();
+  if (!src || !src->IsAlive()) return nullptr;
+  if (!w.cloner) {
+    Log::Error("Instantiate: no content module installed");
+    return nullptr;
+  }
+  return w.cloner(w, src, parent);
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
+  return d(World::Get().rng());
+}
+float Random::Range(float min, float max) {
+  if (max <= min) return min;
+  std::uniform_real_distribution<float> d(min, max);
+  return d(World::Get().rng());
+}
+float Random::value() { return Range(0.f, 1.f); }
+
+namespace {
+std::vector<std::string>& LayerNames() {
+  static std::vector<std::string> names = [] {
+    std::vector<std::string> v(32);
+    v[0] = "Default";
+    v[1] = "TransparentFX";
+    v[2] = "Ignore Raycast";
+    v[4] = "Water";
+    v[5] = "UI";
+    return v;
+  }();
+  return names;
+}
+}  // namespace
+int Layers::NameToLayer(const std::string& name) {
+  auto& v = LayerNames();
+  for (int i = 0; i < 32; ++i)
+    if (v[size_t(i)] == name) return i;
+  return -1;
+}
+std::string Layers::LayerToName(int layer) { return (layer >= 0 && layer < 32) ? LayerNames()[size_t(layer)] : ""; }
+void Layers::Define(int layer, const std::string& name) {
+  if (layer >= 0 && layer < 32) LayerNames()[size_t(layer)] = name;
+}
+
+}  // namespace zs

@@ -1,0 +1,171 @@
+// Routines: C++20 coroutines resumed by the world once per frame after Update.
+//
+//   Routine Blink(Component* self) {
+//     co_await WaitForSeconds{0.5f};   // game time (scaled)
+//     co_await NextFrame{};
+//     co_await Until{[&]{ return ready; }};
+//     co_await OtherRoutine();         // runs it, resumes when it ends
+//   }
+//   StartCoroutine(Blink(this));       // on a component: stops with its object
+//   Routines::StartGlobal(Blink(nullptr), "CANBEKILLED");  // outlives scene loads
+//
+// A routine starts at once and runs until its first suspension, like the engines the game was
+// written for. A routine whose owner component is destroyed or whose object is deactivated is
+// cancelled: its frame is destroyed without running further.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/ref.h"
+
+namespace zs {
+
+class Component;
+class World;
+
+enum class WaitKind : uint8_t { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Until, Routine };
+
+/// Identifies one running routine; stays valid (reads as not running) after it ends.
+struct RoutineHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    WaitKind wait = WaitKind::None;
+    double until = 0;          // seconds deadline (game or real time)
+    uint64_t waitFrame = 0;    // frame after which NextFrame resumes
+    std::function<bool()> pred;
+    uint64_t waitOn = 0;       // routine id awaited
+    Routine* pendingChild = nullptr;
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) { if (h_) h_.destroy(); h_ = o.h_; o.h_ = {}; }
+    return *this;
+  }
+  ~Routine() { if (h_) h_.destroy(); }
+  Handle release() { auto h = h_; h_ = {}; return h; }
+  bool valid() const { return bool(h_); }
+
+  // Awaiting a routine inside another starts it (owned like the parent) and waits for it.
+  bool await_ready() const noexcept { return !h_; }
+  void await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+    parent.promise().pendingChild = this;
+    parent.promise().wait = WaitKind::Routine;
+  }
+  void await_resume() const noexcept {}
+
+ private:
+  Handle h_;
+};
+
+/// Waits `seconds` of game time (scaled, paused with the game clock).
+struct WaitForSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+/// Waits `seconds` of unscaled time.
+struct WaitForSecondsRealtime {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+/// Resumes in the routine pass of the next frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+/// Resumes at the end of the current frame (after rendering).
+struct EndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = WaitKind::EndOfFrame; }
+  void await_resume() const noexcept {}
+};
+/// Resumes in the first routine pass where `pred()` is true (checked once a frame).
+struct Until {
+  std::function<bool()> pred;
+  bool await_ready() const { return pred && pred(); }
+  void await_suspend(Routine::Handle h) noexcept { h.promise().wait = WaitKind::Until; h.promise().pred = std::move(pred); }
+  void await_resume() const noexcept {}
+};
+/// Resumes once the routine `h` has ended (or at once if it is not running).
+struct WaitRoutine {
+  RoutineHandle target;
+  bool await_ready() const noexcept;
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = WaitKind::Routine; h.promise().waitOn = target.id; }
+  void await_resume() const noexcept {}
+};
+
+/// Runs every routine of one world. Owned by the world; see Routines for the global runner.
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(World* w) : world_(w) {}
+  ~RoutineScheduler();
+
+  /// Starts `r` owned by `owner` (null: global, never stopped by objects) under `tag`.
+  RoutineHandle Start(Routine r, Component* owner, const std::string& tag = "DEFAULT");
+  void Stop(RoutineHandle h);
+  int StopTag(const std::string& tag);
+  void StopOwnedBy(const Component* owner);
+  /// Stops routines whose owner is dead or inactive (called by the world on deactivation).
+  void StopInactive();
+  bool IsRunning(RoutineHandle h) const;
+  size_t Count() const { return entries_.size(); }
+
+  /// Resumes routines whose wait is over (the world calls this after Update).
+  void Tick();
+  /// Resumes routines waiting for the end of the frame.
+  void TickEndOfFrame();
+
+ private:
+  struct Entry {
+    uint64_t id;
+    Routine::Handle h;
+    Ref<Component> owner;
+    bool owned;
+    std::string tag;
+    bool done = false;
+  };
+  bool Ready(Entry& e, bool endOfFrame) const;
+  /// Resumes once; handles a child routine started by the resumed code.
+  void Resume(size_t index);
+  void Compact();
+
+  World* world_;
+  std::vector<Entry> entries_;
+  uint64_t nextId_ = 1;
+  bool ticking_ = false;
+};
+
+/// The process-wide runner (routines not tied to any object; they survive scene loads).
+struct Routines {
+  static RoutineHandle StartGlobal(Routine r, const std::string& tag = "DEFAULT");
+  static void Stop(RoutineHandle h);
+  static int StopTag(const std::string& tag);
+  static bool IsRunning(RoutineHandle h);
+};
+
+}  // namespace zs
