@@ -25,6 +25,7 @@ class Collider2D;
 class Routine;
 struct RoutineHandle;
 struct PointerEventData;
+template <class C> class FieldList;  // see platform/content/fields.h
 
 class Component : public Object {
  public:

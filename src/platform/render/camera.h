@@ -38,7 +38,7 @@ class Camera : public Component {
 
   /// The enabled camera tagged "MainCamera" (else the first enabled camera); null when none.
   static Camera* main();
-  static void Fields(class FieldList<Camera>& f);
+  static void Fields(FieldList<Camera>& f);
 
  private:
   float size_ = 5;
