@@ -1,0 +1,45 @@
+// Resources by path under assets/Resources/ ("C/CApple" -> assets/Resources/C/CApple.json).
+// A prefab is a parsed object tree; instantiating it twice gives two independent copies.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/content/value.h"
+#include "platform/core/world.h"
+
+namespace zs {
+
+/// A parsed template (object tree) ready to instantiate.
+class Prefab {
+ public:
+  explicit Prefab(std::string path, Value tree) : path_(std::move(path)), tree_(std::move(tree)) {}
+  const std::string& path() const { return path_; }
+  const Value& tree() const { return tree_; }
+  /// Root object's name.
+  std::string name() const;
+
+ private:
+  std::string path_;
+  Value tree_;
+};
+
+struct Resources {
+  /// Loads (and caches) a template; null when no file exists or it does not parse (logged).
+  static std::shared_ptr<Prefab> Load(const std::string& path);
+  /// Text resource (e.g. "Config/General_Game_Config" -> .json or .txt); nullopt when missing.
+  static std::optional<std::string> LoadText(const std::string& path);
+  /// Drops cached templates nothing else holds.
+  static void UnloadUnusedAssets();
+  /// Absolute or relative path of an asset file under the assets folder.
+  static std::string AssetPath(const std::string& relative);
+};
+
+/// Builds a fresh copy of the template under `parent` (null: scene root). Null on failure.
+GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+inline GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent = nullptr) {
+  return prefab ? Instantiate(*prefab, parent) : nullptr;
+}
+
+}  // namespace zs
