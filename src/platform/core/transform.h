@@ -77,6 +77,7 @@ class RectTransform : public Transform {
   Vec2 size() const;
   /// Rectangle in local space (relative to the pivot).
   Rect rect() const;
+  using Transform::localPosition;
   void localPosition(Vec3 p) override;
   /// Sets the size directly (anchors kept); for canvases whose size follows the screen.
   void SetSizeWithCurrentAnchors(Vec2 s);
