@@ -1,0 +1,166 @@
+// The drawing seam: everything that shows on screen goes through a DrawList.
+//
+// Each frame the RenderSystem clears the list, asks every registered Drawable to Submit its
+// quads and triangle meshes, sorts the items (render queue, sorting layer order, order in
+// layer, then submission order) and hands the list to the device, which draws one call per
+// run of items sharing material kind, texture and stencil state.
+//
+// Spaces: World vertices are in world units, seen by every camera whose culling mask holds
+// the item's layer, cameras in increasing depth. Screen vertices are in screen pixels (origin
+// bottom-left, y up) and are drawn after all cameras (overlay canvases).
+//
+// No GL here: headless runs build and sort lists without a device.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/callback.h"
+#include "platform/core/world.h"
+#include "platform/render/material.h"
+#include "platform/render/texture.h"
+
+namespace zs {
+
+class Camera;
+
+/// Vertex as the device consumes it: position, texture coordinate, colour (RGBA8).
+struct DrawVertex {
+  float x, y, z;
+  float u, v;
+  uint32_t rgba;  ///< r in the lowest byte
+};
+/// Packs a 0..1 colour to RGBA8 (r lowest byte).
+uint32_t PackColor(Color c);
+
+enum class DrawSpace : uint8_t { World, Screen };
+
+/// Sorting keys of a submission.
+struct DrawKey {
+  int renderQueue = RenderQueue::Transparent;
+  int layerOrder = 0;    ///< SortingLayers::Order of the sorting layer
+  int orderInLayer = 0;
+  DrawSpace space = DrawSpace::World;
+  int objectLayer = 0;   ///< GameObject layer, tested against camera culling masks
+};
+
+/// One submission: a range of vertices/indices drawn with one material and texture.
+struct DrawItem {
+  DrawKey key;
+  uint32_t seq = 0;        ///< submission order
+  Material* material = nullptr;  ///< null: Sprites/Default
+  Texture* texture = nullptr;    ///< null: white
+  StencilState stencil;
+  ShaderKind shader = ShaderKind::Sprite;
+  uint32_t firstIndex = 0, indexCount = 0;
+  Rect clip{0, 0, 0, 0};   ///< screen-pixel scissor; w == 0: none
+};
+
+class DrawList {
+ public:
+  /// Axis-aligned-free quad: four corners in order bottom-left, bottom-right, top-right,
+  /// top-left with their uvs and one colour.
+  struct Quad {
+    Vec3 p[4];
+    Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Color color = Color::White();
+  };
+
+  void Clear();
+  /// Adds a quad. `material` and `texture` may be null (defaults); the list keeps them alive
+  /// until the next Clear.
+  void AddQuad(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture, const Quad& q);
+  /// Adds an indexed triangle mesh (indices relative to `verts`).
+  void AddMesh(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture,
+               const DrawVertex* verts, size_t vertCount, const uint32_t* indices, size_t indexCount);
+  /// Reserves room for `verts` vertices; returns a pointer to fill and the base vertex index.
+  /// Follow with AddIndices. For renderers that build vertices themselves.
+  DrawVertex* BeginMesh(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture,
+                        size_t verts, uint32_t* baseVertex);
+
+  /// Sets a scissor rectangle (screen pixels) for following submissions; w == 0 clears it.
+  void SetClip(Rect r) { clip_ = r; }
+
+  /// Sorts items by the draw order. Stable on submission order.
+  void Sort();
+
+  const std::vector<DrawItem>& items() const { return items_; }
+  const std::vector<DrawVertex>& vertices() const { return verts_; }
+  const std::vector<uint32_t>& indices() const { return indices_; }
+  /// Runs of consecutive sorted items the device can draw in one call.
+  size_t BatchCount() const;
+  static bool SameBatch(const DrawItem& a, const DrawItem& b);
+
+ private:
+  DrawItem& Push(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture);
+  std::vector<DrawItem> items_;
+  std::vector<DrawVertex> verts_;
+  std::vector<uint32_t> indices_;
+  std::vector<MaterialPtr> keepMaterials_;
+  std::vector<TexturePtr> keepTextures_;
+  Rect clip_{0, 0, 0, 0};
+  uint32_t seq_ = 0;
+};
+
+/// Anything that submits geometry. Components register with the RenderSystem while enabled.
+class Drawable {
+ public:
+  virtual ~Drawable() = default;
+  virtual void Submit(DrawList& list) = 0;
+};
+
+/// Per-frame figures.
+struct DrawStats {
+  int draws = 0;    ///< draw calls
+  int items = 0;    ///< submissions (sprites, meshes)
+  int cameras = 0;
+};
+
+/// Where a built frame goes: the GL device (or nothing, headless).
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+  /// Draws the sorted list for the given cameras (sorted by depth) at a screen of w x h pixels.
+  virtual void DrawFrame(const DrawList& list, const std::vector<Camera*>& cameras, int w, int h,
+                         DrawStats& stats) = 0;
+  /// Reads the last drawn frame as RGBA8, top row first. False when nothing can be read.
+  virtual bool ReadPixels(int w, int h, std::vector<uint8_t>& out) = 0;
+};
+
+/// Builds and draws the frame in the world's Render phase.
+class RenderSystem : public System {
+ public:
+  int Order() const override { return 100; }
+  void Render() override;
+
+  void Register(Drawable* d);
+  void Unregister(Drawable* d);
+  /// Adds a one-frame submitter called after the registered drawables (UI canvases...).
+  /// Kept while its owner lives.
+  void AddSubmitter(Callback<DrawList&> cb);
+
+  /// Builds (collects and sorts) this frame's list without drawing; Render calls it.
+  void BuildFrame();
+  const DrawList& list() const { return list_; }
+  DrawList& mutableList() { return list_; }
+  const DrawStats& lastStats() const { return stats_; }
+
+  /// Sets the device (the backend does); null: frames are built only when `alwaysBuild`.
+  void device(RenderDevice* d) { device_ = d; }
+  RenderDevice* device() const { return device_; }
+  bool alwaysBuild = false;
+  /// Enabled cameras sorted by depth (stable).
+  static std::vector<Camera*> SortedCameras();
+
+ private:
+  std::vector<Drawable*> drawables_;
+  std::vector<Callback<DrawList&>> submitters_;
+  DrawList list_;
+  DrawStats stats_;
+  RenderDevice* device_ = nullptr;
+};
+
+}  // namespace zs
