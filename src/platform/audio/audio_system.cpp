@@ -1,0 +1,142 @@
+#include "platform/audio/audio_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/source.h"
+#include "platform/log/log.h"
+
+namespace zs {
+
+AudioSystem::AudioSystem() = default;
+
+AudioSystem::~AudioSystem() {
+  if (device_) device_->Close();  // before the mixer goes: the device thread reads it
+  device_.reset();
+}
+
+uint64_t AudioSystem::frame() const { return world ? world->frameCount() : 0; }
+
+void AudioSystem::SetVolume(float v) {
+  volume_ = std::clamp(std::isfinite(v) ? v : 1.f, 0.f, 1.f);
+  dirty_ = true;
+}
+
+void AudioSystem::SetDevicePaused(bool on) {
+  devicePaused_ = on;
+  if (device_) device_->SetPaused(on);
+}
+
+void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> dev) {
+  if (device_) device_->Close();
+  device_ = std::move(dev);
+  if (device_ && !device_->Open(mixer_)) device_ = std::make_unique<NullAudioDevice>();
+  if (device_) {
+    mixer_.SetOutputRate(device_->rate());
+    device_->SetPaused(devicePaused_);
+  }
+}
+
+void AudioSystem::EnsureDevice() {
+  if (device_) return;
+  bool headless = !world || world->config().headless;
+#ifndef ZS_HEADLESS_ONLY
+  if (!headless) {
+    UseDevice(MakeSdlAudioDevice());
+    return;
+  }
+#endif
+  (void)headless;
+  UseDevice(std::make_unique<NullAudioDevice>());
+}
+
+std::string AudioSystem::deviceName() {
+  EnsureDevice();
+  return device_->name();
+}
+
+void AudioSystem::Track(AudioSource* s) {
+  dirty_ = true;
+  for (auto& r : sources_)
+    if (r.get() == s) return;
+  sources_.push_back(s);
+}
+
+void AudioSystem::RequestAwakePlay(AudioSource* s) {
+  s->awakePending_ = true;
+  awake_.push_back(s);
+}
+
+void AudioSystem::RunAwakePlays() {
+  if (awake_.empty()) return;
+  std::vector<Ref<AudioSource>> batch;
+  batch.swap(awake_);
+  for (auto& r : batch)
+    if (AudioSource* s = r.get(); s && s->awakePending_) {
+      s->awakePending_ = false;
+      if (s->playOnAwake_ && s->clip_ && !s->playing_) s->Play();
+    }
+}
+
+void AudioSystem::PreUpdate() {
+  EnsureDevice();
+  RunAwakePlays();
+  const bool frozen = paused_ || devicePaused_ || (world && world->paused());
+  const double dt = frozen || !world ? 0.0 : double(world->unscaledDeltaTime());
+  const uint64_t f = frame();
+  std::erase_if(sources_, [&](Ref<AudioSource>& r) {
+    AudioSource* s = r.get();
+    if (!s) return true;
+    bool before = s->Active();
+    bool after = s->Advance(dt, f);
+    if (before != after) dirty_ = true;
+    return !after;
+  });
+}
+
+void AudioSystem::LateUpdate() {
+  RunAwakePlays();
+  Flush();
+}
+
+void AudioSystem::Flush() {
+  scratch_.clear();
+  for (auto& r : sources_) {
+    AudioSource* s = r.get();
+    if (!s) continue;
+    const float gain = s->mute_ ? 0.f : std::clamp(s->volume_, 0.f, 1.f) * volume_;
+    auto add = [&](const AudioClip& c, uint64_t id, float g, bool loop, uint32_t seq, double pos) {
+      VoiceDesc d;
+      d.id = id;
+      d.data = c.buffer();
+      d.channels = c.channels();
+      d.frequency = c.frequency();
+      d.gain = g;
+      d.pitch = s->pitch_;
+      d.loop = loop;
+      d.paused = s->paused_;
+      d.seekSeq = seq;
+      d.seekFrame = pos;
+      scratch_.push_back(std::move(d));
+    };
+    if (s->playing_ && s->clip_) add(*s->clip_, s->voice_, gain, s->loop_, s->seekSeq_, s->pos_);
+    for (auto& o : s->oneShots_) add(*o.clip, o.voice, gain * o.scale, false, 0, o.pos);
+  }
+  mixer_.Submit(scratch_, paused_);
+  scratch_.clear();  // drop the buffer references held here
+  dirty_ = false;
+}
+
+void AudioSystem::MixOffline(float* out, int frames) {
+  Flush();
+  mixer_.Mix(out, frames);
+}
+
+size_t AudioSystem::ActiveSourceCount() const {
+  size_t n = 0;
+  for (auto& r : sources_)
+    if (AudioSource* s = r.get(); s && s->Active()) ++n;
+  return n;
+}
+
+}  // namespace zs

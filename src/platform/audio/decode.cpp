@@ -1,0 +1,194 @@
+#include "platform/audio/decode.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace zs {
+namespace {
+
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+
+std::optional<PcmData> Fail(std::string* error, std::string msg) {
+  if (error) *error = std::move(msg);
+  return std::nullopt;
+}
+
+// Float files may hold values past full scale; keep them finite and bounded so one bad sample
+// cannot turn a whole mix into NaN or infinity.
+float Sanitize(float v) {
+  if (!std::isfinite(v)) return 0.f;
+  return std::clamp(v, -8.f, 8.f);
+}
+
+enum : uint16_t { kFormatPcm = 1, kFormatFloat = 3, kFormatExtensible = 0xFFFE };
+
+}  // namespace
+
+std::optional<PcmData> DecodeWav(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits) {
+  const uint64_t size = bytes.size();
+  const uint8_t* b = bytes.data();
+  if (size < 12) return Fail(error, "too short for a WAV header (" + std::to_string(size) + " bytes)");
+  if (std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return Fail(error, "not a WAV file (no RIFF/WAVE header)");
+
+  bool haveFmt = false;
+  uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;
+  uint32_t rate = 0;
+  const uint8_t* data = nullptr;
+  uint64_t dataSize = 0;
+
+  uint64_t pos = 12;
+  while (pos + 8 <= size) {  // every pass advances by at least 8 bytes: no endless loop
+    const uint8_t* h = b + pos;
+    uint64_t csize = U32(h + 4);
+    uint64_t body = pos + 8;
+    uint64_t avail = size - body;
+    if (std::memcmp(h, "fmt ", 4) == 0) {
+      if (csize < 16) return Fail(error, "fmt chunk too small (" + std::to_string(csize) + " bytes)");
+      if (csize > avail) return Fail(error, "truncated: fmt chunk declares " + std::to_string(csize) + " bytes, " + std::to_string(avail) + " present");
+      const uint8_t* f = b + body;
+      format = U16(f);
+      channels = U16(f + 2);
+      rate = U32(f + 4);
+      blockAlign = U16(f + 12);
+      bits = U16(f + 14);
+      if (format == kFormatExtensible) {
+        if (csize < 40) return Fail(error, "extensible fmt chunk too small (" + std::to_string(csize) + " bytes)");
+        format = U16(f + 24);  // first two bytes of the sub-format GUID carry the plain tag
+      }
+      haveFmt = true;
+    } else if (std::memcmp(h, "data", 4) == 0) {
+      if (!haveFmt) return Fail(error, "data chunk comes before the fmt chunk");
+      if (csize > avail) return Fail(error, "truncated: data chunk declares " + std::to_string(csize) + " bytes, " + std::to_string(avail) + " present");
+      data = b + body;
+      dataSize = csize;
+      break;
+    } else if (csize > avail) {
+      break;  // a damaged chunk before any data: reported below as missing data
+    }
+    pos = body + csize + (csize & 1);  // chunks are padded to even sizes
+  }
+  if (!haveFmt) return Fail(error, "no fmt chunk (truncated or not audio)");
+  if (!data) return Fail(error, "no data chunk (truncated or not audio)");
+
+  if (channels < 1 || channels > limits.maxChannels) return Fail(error, "unsupported channel count " + std::to_string(channels));
+  if (int64_t(rate) < limits.minFrequency || int64_t(rate) > limits.maxFrequency) return Fail(error, "unsupported sample rate " + std::to_string(rate));
+  bool okBits = (format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+                (format == kFormatFloat && (bits == 32 || bits == 64));
+  if (!okBits) return Fail(error, "unsupported encoding (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)");
+  const unsigned bytesPer = bits / 8u;
+  if (blockAlign != channels * bytesPer) return Fail(error, "inconsistent block size " + std::to_string(blockAlign) + " for " + std::to_string(channels) + " channels of " + std::to_string(bits) + " bits");
+
+  const uint64_t frames = dataSize / blockAlign;  // a partial last frame is dropped
+  if (frames == 0) return Fail(error, "zero length (no sample frames)");
+  if (int64_t(frames) > limits.maxFrames) return Fail(error, "too long (" + std::to_string(frames) + " frames)");
+
+  PcmData out;
+  out.channels = channels;
+  out.frequency = int(rate);
+  const size_t n = size_t(frames) * channels;
+  out.samples.resize(n);
+  const uint8_t* p = data;
+  for (size_t i = 0; i < n; ++i, p += bytesPer) {
+    float v = 0;
+    if (format == kFormatPcm) {
+      switch (bits) {
+        case 8: v = (float(p[0]) - 128.f) / 128.f; break;
+        case 16: v = float(int16_t(U16(p))) / 32768.f; break;
+        case 24: {
+          int32_t s = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
+          v = float(s) / 8388608.f;
+          break;
+        }
+        default: v = float(double(int32_t(U32(p))) / 2147483648.0); break;
+      }
+    } else if (bits == 32) {
+      uint32_t u = U32(p);
+      std::memcpy(&v, &u, 4);
+      v = Sanitize(v);
+    } else {
+      uint64_t u = uint64_t(U32(p)) | (uint64_t(U32(p + 4)) << 32);
+      double d;
+      std::memcpy(&d, &u, 8);
+      v = Sanitize(float(d));
+    }
+    out.samples[i] = v;
+  }
+  return out;
+}
+
+namespace {
+struct MemReader {
+  std::span<const uint8_t> bytes;
+  size_t pos = 0;
+};
+size_t MemRead(void* dst, size_t size, size_t count, void* src) {
+  auto* m = static_cast<MemReader*>(src);
+  if (size == 0) return 0;
+  size_t want = size * count, left = m->bytes.size() - m->pos;
+  size_t n = std::min(want, left) / size;
+  std::memcpy(dst, m->bytes.data() + m->pos, n * size);
+  m->pos += n * size;
+  return n;
+}
+int MemSeek(void* src, ogg_int64_t off, int whence) {
+  auto* m = static_cast<MemReader*>(src);
+  int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(m->pos) : int64_t(m->bytes.size());
+  int64_t to = base + off;
+  if (to < 0 || to > int64_t(m->bytes.size())) return -1;
+  m->pos = size_t(to);
+  return 0;
+}
+long MemTell(void* src) { return long(static_cast<MemReader*>(src)->pos); }
+}  // namespace
+
+std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits) {
+  MemReader mem{bytes, 0};
+  ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&mem, &vf, nullptr, 0, cb) < 0) return Fail(error, "not an Ogg Vorbis stream (or its headers are damaged)");
+  struct Closer { OggVorbis_File* f; ~Closer() { ov_clear(f); } } closer{&vf};
+
+  vorbis_info* info = ov_info(&vf, -1);
+  if (!info) return Fail(error, "Ogg Vorbis stream without stream info");
+  PcmData out;
+  out.channels = info->channels;
+  out.frequency = int(info->rate);
+  if (out.channels < 1 || out.channels > limits.maxChannels) return Fail(error, "unsupported channel count " + std::to_string(out.channels));
+  if (out.frequency < limits.minFrequency || out.frequency > limits.maxFrequency) return Fail(error, "unsupported sample rate " + std::to_string(info->rate));
+  ogg_int64_t total = ov_pcm_total(&vf, -1);
+  if (total > 0 && total <= limits.maxFrames) out.samples.reserve(size_t(total) * out.channels);
+
+  int section = 0, holes = 0;
+  int64_t frames = 0;
+  for (;;) {
+    float** pcm = nullptr;
+    long got = ov_read_float(&vf, &pcm, 4096, &section);
+    if (got == 0) break;
+    if (got == OV_HOLE) {
+      if (++holes > 64) return Fail(error, "damaged Ogg stream (too many gaps)");
+      continue;
+    }
+    if (got < 0) return Fail(error, "damaged Ogg Vorbis data (error " + std::to_string(got) + ")");
+    vorbis_info* li = ov_info(&vf, section);
+    if (!li || li->channels != out.channels) return Fail(error, "Ogg stream changes its channel count");
+    frames += got;
+    if (frames > limits.maxFrames) return Fail(error, "too long (more than " + std::to_string(limits.maxFrames) + " frames)");
+    for (long i = 0; i < got; ++i)
+      for (int c = 0; c < out.channels; ++c) out.samples.push_back(Sanitize(pcm[c][i]));
+  }
+  if (frames == 0) return Fail(error, "zero length (no sample frames)");
+  return out;
+}
+
+std::optional<PcmData> DecodeAudio(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits) {
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWav(bytes, error, limits);
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeOgg(bytes, error, limits);
+  if (bytes.empty()) return Fail(error, "empty file");
+  return Fail(error, "not a WAV or Ogg Vorbis file");
+}
+
+}  // namespace zs

@@ -1,0 +1,42 @@
+// Decoding of audio files held in memory into interleaved float samples in -1..1.
+// WAV: PCM 8 (unsigned), 16, 24 and 32-bit integer, 32 and 64-bit float, plain or extensible
+// headers. OGG: Vorbis through libvorbisfile. Neither decoder throws or trusts a size field:
+// every read is checked against the bytes present, so truncated or hostile input ends in an
+// error line, never a crash or an endless loop.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zs {
+
+/// Decoded sample data.
+struct PcmData {
+  int channels = 0;
+  int frequency = 0;           ///< sample frames per second
+  std::vector<float> samples;  ///< interleaved by channel; size = frames * channels
+  int64_t frames() const { return channels ? int64_t(samples.size()) / channels : 0; }
+};
+
+/// Limits that keep a damaged or hostile file from taking the machine down.
+struct DecodeLimits {
+  int maxChannels = 8;
+  int minFrequency = 1000;
+  int maxFrequency = 384000;
+  int64_t maxFrames = int64_t(48000) * 60 * 20;  ///< 20 minutes at 48 kHz
+};
+
+/// Decodes a RIFF/WAVE file. On failure returns nullopt and sets `error` to one line.
+std::optional<PcmData> DecodeWav(std::span<const uint8_t> bytes, std::string* error,
+                                 const DecodeLimits& limits = {});
+/// Decodes an Ogg Vorbis file. On failure returns nullopt and sets `error` to one line.
+std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* error,
+                                 const DecodeLimits& limits = {});
+/// Picks the decoder from the file's first bytes ("RIFF" or "OggS"), not from its name.
+std::optional<PcmData> DecodeAudio(std::span<const uint8_t> bytes, std::string* error,
+                                   const DecodeLimits& limits = {});
+
+}  // namespace zs

@@ -1,0 +1,115 @@
+#include "platform/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace zs {
+
+void Mixer::SetOutputRate(int hz) {
+  std::lock_guard lk(mu_);
+  if (hz > 0) rate_ = hz;
+}
+
+void Mixer::Submit(const std::vector<VoiceDesc>& want, bool paused) {
+  // Built outside the lock so the device thread waits only for the swap.
+  std::vector<Voice> next;
+  next.reserve(want.size());
+  for (const auto& d : want) {
+    if (!d.data || d.channels <= 0 || d.data->empty()) continue;
+    Voice v;
+    v.d = d;
+    v.frames = int64_t(d.data->size()) / d.channels;
+    v.cursor = d.seekFrame;
+    v.curGain = d.gain;
+    next.push_back(std::move(v));
+  }
+  std::sort(next.begin(), next.end(), [](const Voice& a, const Voice& b) { return a.d.id < b.d.id; });
+
+  std::lock_guard lk(mu_);
+  auto old = voices_.begin();
+  for (auto& v : next) {
+    while (old != voices_.end() && old->d.id < v.d.id) ++old;
+    if (old != voices_.end() && old->d.id == v.d.id) {
+      if (old->d.seekSeq == v.d.seekSeq) {
+        v.cursor = old->cursor;
+        v.done = old->done;
+      }
+      v.curGain = old->curGain;  // ramp from what is audible now
+    }
+    if (v.cursor >= double(v.frames)) v.cursor = v.d.loop ? std::fmod(v.cursor, double(v.frames)) : double(v.frames);
+  }
+  voices_.swap(next);
+  paused_ = paused;
+  // `next` now holds the old voices; their buffers are released here, on the main thread.
+}
+
+float Mixer::SoftClip(float x) {
+  constexpr float knee = 0.8f;
+  float a = std::fabs(x);
+  if (a <= knee) return x;
+  float y = knee + (1 - knee) * std::tanh((a - knee) / (1 - knee));
+  return x < 0 ? -y : y;
+}
+
+void Mixer::Mix(float* out, int frames) {
+  if (frames <= 0) return;
+  std::memset(out, 0, sizeof(float) * size_t(frames) * 2);
+  std::lock_guard lk(mu_);
+  if (paused_) return;
+  const float invFrames = 1.f / float(frames);
+  for (auto& v : voices_) {
+    if (v.done || v.d.paused || v.frames <= 0) {
+      if (v.d.paused) v.curGain = v.d.gain;
+      continue;
+    }
+    const float* s = v.d.data->data();
+    const int ch = v.d.channels;
+    const int rOff = ch >= 2 ? 1 : 0;  // mono feeds both sides; more than two: first two
+    const double step = double(v.d.frequency) * v.d.pitch / rate_;
+    const int64_t n = v.frames;
+    double cur = v.cursor;
+    float g = v.curGain;
+    const float dg = (v.d.gain - v.curGain) * invFrames;  // a linear ramp hides volume steps
+    for (int i = 0; i < frames; ++i) {
+      int64_t i0 = int64_t(cur);
+      float t = float(cur - double(i0));
+      int64_t i1 = i0 + 1;
+      if (i1 >= n) i1 = v.d.loop ? 0 : n - 1;
+      const float* a = s + i0 * ch;
+      const float* b = s + i1 * ch;
+      float l = a[0] + (b[0] - a[0]) * t;
+      float r = a[rOff] + (b[rOff] - a[rOff]) * t;
+      g += dg;
+      out[2 * i] += l * g;
+      out[2 * i + 1] += r * g;
+      cur += step;
+      if (cur >= double(n)) {
+        if (v.d.loop) {
+          cur = std::fmod(cur, double(n));
+        } else {
+          v.done = true;
+          cur = double(n);
+          break;
+        }
+      }
+    }
+    v.cursor = cur;
+    v.curGain = v.d.gain;
+  }
+  for (int i = 0; i < frames * 2; ++i) out[i] = SoftClip(out[i]);
+}
+
+double Mixer::CursorOf(uint64_t id) const {
+  std::lock_guard lk(mu_);
+  for (auto& v : voices_)
+    if (v.d.id == id) return v.cursor;
+  return -1;
+}
+
+size_t Mixer::VoiceCount() const {
+  std::lock_guard lk(mu_);
+  return voices_.size();
+}
+
+}  // namespace zs

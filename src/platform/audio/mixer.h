@@ -1,0 +1,65 @@
+// The mixer: sums the playing voices into interleaved stereo float frames at the output rate.
+//
+// Threads: the main thread describes the wanted voices once per frame with Submit; the device
+// thread (or a test) pulls frames with Mix. Both take one short lock. Mix never allocates; a
+// voice keeps its own read cursor between Submits, so playback stays smooth while the main
+// thread keeps the authoritative (game-time) position of every source.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace zs {
+
+/// What the main thread wants one voice to be doing.
+struct VoiceDesc {
+  uint64_t id = 0;  ///< a new id starts a new voice at `seekFrame`
+  std::shared_ptr<const std::vector<float>> data;
+  int channels = 1;
+  int frequency = 44100;
+  float gain = 1;   ///< volume, mute and listener volume folded in
+  float pitch = 1;  ///< playback rate factor
+  bool loop = false;
+  bool paused = false;
+  uint32_t seekSeq = 0;  ///< bumped when the main thread moves the position
+  double seekFrame = 0;  ///< position in source frames to use for a new voice or a new seekSeq
+};
+
+class Mixer {
+ public:
+  explicit Mixer(int outputRate = 48000) : rate_(outputRate) {}
+  int outputRate() const { return rate_; }
+  void SetOutputRate(int hz);
+
+  /// Replaces the voice set (main thread). Voices keep their cursor unless new or re-seeked.
+  /// `paused` freezes everything (the global pause): silence out, no cursor moves.
+  void Submit(const std::vector<VoiceDesc>& voices, bool paused);
+
+  /// Writes `frames` stereo frames (2 floats each) into `out` (device thread or tests).
+  /// Values stay within -1..1: sums past 0.8 are bent by a soft clip.
+  void Mix(float* out, int frames);
+
+  /// Read cursor of voice `id` in source frames; -1 when unknown (tests, diagnostics).
+  double CursorOf(uint64_t id) const;
+  size_t VoiceCount() const;
+
+  /// The soft clip curve applied to every output value.
+  static float SoftClip(float x);
+
+ private:
+  struct Voice {
+    VoiceDesc d;
+    int64_t frames = 0;
+    double cursor = 0;
+    float curGain = 0;
+    bool done = false;
+  };
+  mutable std::mutex mu_;
+  std::vector<Voice> voices_;  // sorted by id
+  bool paused_ = false;
+  int rate_;
+};
+
+}  // namespace zs
