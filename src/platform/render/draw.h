@@ -80,6 +80,8 @@ class DrawList {
   /// Follow with AddIndices. For renderers that build vertices themselves.
   DrawVertex* BeginMesh(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture,
                         size_t verts, uint32_t* baseVertex);
+  /// Appends absolute vertex indices (base vertex included) to the last submission.
+  void AddIndices(const uint32_t* idx, size_t n);
 
   /// Sets a scissor rectangle (screen pixels) for following submissions; w == 0 clears it.
   void SetClip(Rect r) { clip_ = r; }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/content/fields.h"
 #include "platform/core/component.h"
 #include "platform/render/draw.h"
 #include "platform/render/material.h"
@@ -79,6 +80,14 @@ class Renderer : public Component, public Drawable {
   /// Sort keys for submissions.
   DrawKey Key() const;
 
+  /// Fields shared by every renderer; derived types call it from their own Fields.
+  template <class C> static void RendererFields(FieldList<C>& f) {
+    f.add("material", &Renderer::material_)
+        .add("sortingLayerName", &Renderer::layerName_)
+        .add("sortingOrder", &Renderer::order_)
+        .add("visible", &Renderer::visible);
+  }
+
  protected:
   MaterialPtr material_;
   bool ownMaterial_ = false;
@@ -121,6 +130,23 @@ class MeshRenderer : public Renderer {
   TexturePtr texture;  ///< null: the material's main texture, else white
   Color color = Color::White();
   void Submit(DrawList& list) override;
+  static void Fields(FieldList<MeshRenderer>& f);
+};
+
+// Content codecs: a sprite is a path ("Sprites/Apple") or a shape object (see shape.h); a
+// texture is a path; a material is a shared name (a shader name gives one shared material per
+// name) or an object {"shader", "renderQueue", "floats": {...}, "texture"}.
+template <> struct FieldCodec<SpritePtr> {
+  static bool Read(const Value& v, SpritePtr& out, ReadContext& ctx);
+  static Value Write(const SpritePtr& s, const WriteContext&);
+};
+template <> struct FieldCodec<TexturePtr> {
+  static bool Read(const Value& v, TexturePtr& out, ReadContext& ctx);
+  static Value Write(const TexturePtr& t, const WriteContext&);
+};
+template <> struct FieldCodec<MaterialPtr> {
+  static bool Read(const Value& v, MaterialPtr& out, ReadContext& ctx);
+  static Value Write(const MaterialPtr& m, const WriteContext&);
 };
 
 }  // namespace zs

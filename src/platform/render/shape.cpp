@@ -1,0 +1,179 @@
+#include "platform/render/shape.h"
+
+#include <cmath>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/content/value.h"
+#include "platform/render/text.h"
+
+namespace zs {
+namespace {
+
+const char* KindName(ShapeDesc::Kind k) {
+  switch (k) {
+    case ShapeDesc::Kind::Circle: return "circle";
+    case ShapeDesc::Kind::Ellipse: return "ellipse";
+    case ShapeDesc::Kind::Rect: return "rect";
+    case ShapeDesc::Kind::RoundRect: return "roundrect";
+    case ShapeDesc::Kind::Polygon: return "polygon";
+  }
+  return "rect";
+}
+
+bool ReadColor(const Value& v, Color& c) {
+  if (!v.isArray() || (v.size() != 3 && v.size() != 4)) return false;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (!v[i].isNumber()) return false;
+  c = {float(v[size_t(0)].asNumber()), float(v[size_t(1)].asNumber()), float(v[size_t(2)].asNumber()),
+       v.size() == 4 ? float(v[size_t(3)].asNumber()) : 1.f};
+  return true;
+}
+bool ReadVec2(const Value& v, Vec2& p) {
+  if (!v.isArray() || v.size() != 2 || !v[size_t(0)].isNumber() || !v[size_t(1)].isNumber()) return false;
+  p = {float(v[size_t(0)].asNumber()), float(v[size_t(1)].asNumber())};
+  return true;
+}
+
+// Signed distance (pixels, negative inside) from p to the shape centred in its box.
+float RoundRectDist(Vec2 p, Vec2 half, float r) {
+  r = std::min(r, std::min(half.x, half.y));
+  float qx = std::fabs(p.x) - half.x + r, qy = std::fabs(p.y) - half.y + r;
+  float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
+}
+float EllipseDist(Vec2 p, Vec2 half) {
+  // Scaled-circle approximation, exact for circles and close enough for antialiasing.
+  float k0 = std::sqrt(p.x * p.x / (half.x * half.x) + p.y * p.y / (half.y * half.y));
+  float k1 = std::sqrt(p.x * p.x / (half.x * half.x * half.x * half.x) + p.y * p.y / (half.y * half.y * half.y * half.y));
+  if (k1 < 1e-6f) return -std::min(half.x, half.y);
+  return k0 * (k0 - 1) / k1;
+}
+float PolygonDist(Vec2 p, const std::vector<Vec2>& pts) {
+  float d = 1e30f;
+  bool inside = false;
+  for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+    Vec2 a = pts[j], b = pts[i], e = b - a, w = p - a;
+    float t = mathf::Clamp01(Vec2::Dot(w, e) / std::max(1e-9f, Vec2::Dot(e, e)));
+    d = std::min(d, (w - e * t).Length());
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * e.x / e.y) inside = !inside;
+  }
+  return inside ? -d : d;
+}
+
+std::unordered_map<std::string, TexturePtr>& Cache() {
+  static std::unordered_map<std::string, TexturePtr> c;
+  return c;
+}
+
+}  // namespace
+
+std::string ShapeDesc::Key() const {
+  std::ostringstream o;
+  o << KindName(kind) << '|' << size.x << ',' << size.y << '|' << radius << '|';
+  for (auto p : points) o << p.x << ',' << p.y << ';';
+  auto col = [&](Color c) { o << c.r << ',' << c.g << ',' << c.b << ',' << c.a << '|'; };
+  col(fill);
+  col(outline);
+  o << outlineWidth << '|' << labelSize << '|';
+  col(labelColor);
+  o << label;
+  return o.str();
+}
+
+bool ShapeDesc::FromValue(const Value& v, ShapeDesc& d, std::string* error) {
+  auto fail = [&](const std::string& m) { if (error) *error = m; return false; };
+  if (!v.isObject()) return fail("not an object");
+  std::string k = v["shape"].asString();
+  if (k == "circle") d.kind = Kind::Circle;
+  else if (k == "ellipse") d.kind = Kind::Ellipse;
+  else if (k == "rect" || k == "rectangle") d.kind = Kind::Rect;
+  else if (k == "roundrect") d.kind = Kind::RoundRect;
+  else if (k == "polygon") d.kind = Kind::Polygon;
+  else return fail("unknown shape \"" + k + "\"");
+  if (v.has("size")) {
+    if (v["size"].isNumber()) d.size = {float(v["size"].asNumber()), float(v["size"].asNumber())};
+    else if (!ReadVec2(v["size"], d.size)) return fail("size must be a number or [w, h]");
+  }
+  if (d.size.x < 1 || d.size.y < 1 || d.size.x > 4096 || d.size.y > 4096) return fail("size must be 1..4096 pixels");
+  if (d.kind == Kind::Circle) d.size.y = d.size.x;
+  if (v.has("radius")) d.radius = float(v["radius"].asNumber());
+  if (v.has("points")) {
+    for (auto& p : v["points"].items()) {
+      Vec2 q;
+      if (!ReadVec2(p, q)) return fail("points must be [[x, y], ...]");
+      d.points.push_back(q);
+    }
+  }
+  if (d.kind == Kind::Polygon && d.points.size() < 3) return fail("a polygon needs 3 points or more");
+  if (v.has("fill") && !ReadColor(v["fill"], d.fill)) return fail("fill must be [r, g, b(, a)]");
+  if (v.has("outline") && !ReadColor(v["outline"], d.outline)) return fail("outline must be [r, g, b(, a)]");
+  if (v.has("outlineWidth")) d.outlineWidth = float(v["outlineWidth"].asNumber());
+  if (v.has("outline") && !v.has("outlineWidth")) d.outlineWidth = 2;
+  d.label = v["label"].asString();
+  if (v.has("labelColor") && !ReadColor(v["labelColor"], d.labelColor)) return fail("labelColor must be [r, g, b(, a)]");
+  if (v.has("labelSize")) d.labelSize = float(v["labelSize"].asNumber());
+  if (v.has("pivot") && !ReadVec2(v["pivot"], d.pivot)) return fail("pivot must be [x, y]");
+  if (v.has("ppu")) d.pixelsPerUnit = float(v["ppu"].asNumber());
+  if (d.pixelsPerUnit <= 0) return fail("ppu must be above 0");
+  return true;
+}
+
+TexturePtr Shapes::Rasterize(const ShapeDesc& d) {
+  std::string key = d.Key();
+  auto& cache = Cache();
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  int W = std::max(1, int(std::ceil(d.size.x))), H = std::max(1, int(std::ceil(d.size.y)));
+  auto tex = std::make_shared<Texture>("shape:" + key.substr(0, 48), W, H);
+  Vec2 half{W / 2.f, H / 2.f};
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      // Pixel centre, origin at the box centre, y up (row 0 is the top row).
+      Vec2 p{x + 0.5f - half.x, (H - 1 - y) + 0.5f - half.y};
+      float dist = 0;
+      switch (d.kind) {
+        case ShapeDesc::Kind::Rect: dist = RoundRectDist(p, half, 0); break;
+        case ShapeDesc::Kind::RoundRect: dist = RoundRectDist(p, half, d.radius); break;
+        case ShapeDesc::Kind::Circle:
+        case ShapeDesc::Kind::Ellipse: dist = EllipseDist(p, half); break;
+        case ShapeDesc::Kind::Polygon: dist = PolygonDist(p + half, d.points); break;
+      }
+      float cover = mathf::Clamp01(0.5f - dist);
+      if (cover <= 0) continue;
+      Color c = d.fill;
+      if (d.outlineWidth > 0) c = Color::Lerp(d.fill, d.outline, mathf::Clamp01(dist + d.outlineWidth + 0.5f));
+      c.a *= cover;
+      tex->SetPixel(x, y, c);
+    }
+  }
+  if (!d.label.empty()) {
+    TextStyle st;
+    st.sizePx = d.labelSize > 0 ? d.labelSize : std::max(8.f, H * 0.45f);
+    st.align = TextAlign::Center;
+    TextImage ti = Text2D::Render(d.label, st);
+    if (ti.texture) {
+      int ox = int(std::lround((W - ti.size.x) / 2)), oy = int(std::lround((H - ti.size.y) / 2));
+      for (int y = 0; y < int(ti.size.y); ++y)
+        for (int x = 0; x < int(ti.size.x); ++x) {
+          Color g = ti.texture->GetPixel(x, y);
+          if (g.a <= 0) continue;
+          Color lc = d.labelColor * Color(g.r, g.g, g.b, g.a);
+          Color base = tex->GetPixel(ox + x, oy + y);
+          float a = lc.a + base.a * (1 - lc.a);
+          if (a <= 0) continue;
+          Color out{(lc.r * lc.a + base.r * base.a * (1 - lc.a)) / a, (lc.g * lc.a + base.g * base.a * (1 - lc.a)) / a,
+                    (lc.b * lc.a + base.b * base.a * (1 - lc.a)) / a, a};
+          tex->SetPixel(ox + x, oy + y, out);
+        }
+    }
+  }
+  tex->MarkDirty();
+  cache[key] = tex;
+  return tex;
+}
+
+SpritePtr Shapes::MakeSprite(const ShapeDesc& d) {
+  return Sprite::Create(Rasterize(d), d.pivot, d.pixelsPerUnit, "shape:" + d.Key());
+}
+
+}  // namespace zs

@@ -1,0 +1,148 @@
+#include "platform/render/texture.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/log/log.h"
+#include "platform/render/gpu.h"
+
+namespace zs {
+namespace {
+struct Registry {
+  std::unordered_map<std::string, TexturePtr> cache;  // by path
+  std::vector<std::weak_ptr<Texture>> live;
+};
+Registry& Reg() {
+  static Registry r;
+  return r;
+}
+TexturePtr Track(TexturePtr t) {
+  auto& live = Reg().live;
+  if (live.size() > 64 && live.size() % 64 == 0)
+    std::erase_if(live, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+  live.push_back(t);
+  return t;
+}
+uint8_t ToByte(float v) { return uint8_t(std::lround(mathf::Clamp01(v) * 255.f)); }
+}  // namespace
+
+Texture::Texture(std::string name, int w, int h) : name_(std::move(name)) { Resize(w, h); }
+Texture::~Texture() {
+  if (gpuId) GpuGarbage::Release(gpuId, gpuContext);
+}
+
+void Texture::Resize(int w, int h) {
+  w_ = std::max(0, w);
+  h_ = std::max(0, h);
+  px_.assign(size_t(w_) * h_ * 4, 0);
+  MarkDirty();
+}
+Color Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= w_ || y >= h_) return Color::Clear();
+  const uint8_t* p = &px_[(size_t(y) * w_ + x) * 4];
+  return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+void Texture::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+  uint8_t* p = &px_[(size_t(y) * w_ + x) * 4];
+  p[0] = ToByte(c.r); p[1] = ToByte(c.g); p[2] = ToByte(c.b); p[3] = ToByte(c.a);
+}
+
+TexturePtr Textures::Decode(const std::string& name, const std::vector<uint8_t>& bytes, std::string* error) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
+    if (error) *error = std::string("not a readable PNG (") + img.message + ")";
+    return nullptr;
+  }
+  // Check the header before decoding anything, so a huge image costs no memory.
+  size_t decoded = size_t(img.width) * img.height * 4;
+  if (img.width == 0 || img.height == 0 || img.width > kMaxTextureSide || img.height > kMaxTextureSide ||
+      decoded > kMaxTextureBytes) {
+    if (error)
+      *error = "image too large (" + std::to_string(img.width) + "x" + std::to_string(img.height) +
+               "; limits " + std::to_string(kMaxTextureSide) + " px a side, 64 MiB decoded)";
+    png_image_free(&img);
+    return nullptr;
+  }
+  img.format = PNG_FORMAT_RGBA;
+  auto tex = std::make_shared<Texture>(name, int(img.width), int(img.height));
+  if (!png_image_finish_read(&img, nullptr, tex->pixels().data(), 0, nullptr)) {
+    if (error) *error = std::string("corrupt PNG (") + img.message + ")";
+    png_image_free(&img);
+    return nullptr;
+  }
+  tex->MarkDirty();
+  return Track(tex);
+}
+
+TexturePtr Textures::Load(const std::string& path) {
+  auto& reg = Reg();
+  if (auto it = reg.cache.find(path); it != reg.cache.end()) return it->second;
+  std::string error;
+  TexturePtr tex;
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = "missing image";
+  } else {
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    tex = Decode(path, bytes, &error);
+  }
+  if (!tex) {
+    Log::Warning("Image " + path + ": " + error + "; drawing a magenta placeholder");
+    tex = Magenta(path);
+  }
+  reg.cache[path] = tex;
+  return tex;
+}
+
+TexturePtr Textures::White() {
+  static TexturePtr w = [] {
+    auto t = std::make_shared<Texture>("white", 1, 1);
+    t->pixels() = {255, 255, 255, 255};
+    t->MarkDirty();
+    return Track(t);
+  }();
+  return w;
+}
+
+TexturePtr Textures::Magenta(const std::string& name) {
+  auto t = std::make_shared<Texture>(name, 8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) t->SetPixel(x, y, Color::Magenta());
+  t->placeholder = true;
+  t->smooth = false;
+  return Track(t);
+}
+
+bool Textures::WritePng(const std::string& path, int w, int h, const uint8_t* rgba, std::string* error) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = uint32_t(w);
+  img.height = uint32_t(h);
+  img.format = PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&img, path.c_str(), 0, rgba, 0, nullptr)) {
+    if (error) *error = std::string("cannot write ") + path + " (" + img.message + ")";
+    png_image_free(&img);
+    return false;
+  }
+  return true;
+}
+
+std::vector<TexturePtr> Textures::Live() {
+  std::vector<TexturePtr> out;
+  for (auto& w : Reg().live)
+    if (auto t = w.lock()) out.push_back(t);
+  return out;
+}
+
+void Textures::ClearCache() { Reg().cache.clear(); }
+
+}  // namespace zs
