@@ -47,11 +47,16 @@ class ReadContext {
   void Error(const std::string& msg);
   /// Resolves an object path relative to the file's root(s) ("A/B"), or a "#id:I:G" handle.
   GameObject* ResolveObject(const std::string& path) const;
+  /// The object a "#id:I:G" handle names, after `remap`; null for paths and dead handles.
+  Object* ResolveHandle(const std::string& path) const;
 };
 
 /// State while writing fields (used when copying): paths are relative to `root`.
 struct WriteContext {
   const GameObject* root = nullptr;
+  /// Copying: every reference is written as a handle, so duplicate sibling names and several
+  /// components of one type on an object still resolve to exactly the object referenced.
+  bool exact = false;
   /// Encodes a reference: a path inside the tree being written, else an id handle.
   std::string EncodeRef(const Object* o) const;
 };
@@ -111,6 +116,12 @@ template <class T> struct FieldCodec<Ref<T>> {
     std::string path = v.asString();
     std::string where = ctx.where;
     ctx.deferred.push_back([&out, path, where, &ctx] {
+      if constexpr (std::is_base_of_v<Component, T>) {
+        if (auto* exact = dynamic_cast<T*>(ctx.ResolveHandle(path))) {
+          out = exact;
+          return;
+        }
+      }
       GameObject* go = ctx.ResolveObject(path);
       if (!go) {
         std::string saved = ctx.where;

@@ -36,14 +36,20 @@ void ReadContext::Error(const std::string& msg) {
   Log::Error(file + ": " + (where.empty() ? "" : where + ": ") + msg);
 }
 
+Object* ReadContext::ResolveHandle(const std::string& path) const {
+  if (path.rfind("#id:", 0) != 0) return nullptr;
+  unsigned idx = 0, gen = 0;
+  if (std::sscanf(path.c_str() + 4, "%u:%u", &idx, &gen) != 2) return nullptr;
+  Object* o = detail::HandleTable::Get().Lookup(idx, gen);
+  if (!o || !o->IsAlive()) return nullptr;
+  auto it = remap.find(o);
+  return it != remap.end() ? it->second : o;
+}
+
 GameObject* ReadContext::ResolveObject(const std::string& path) const {
   if (path.rfind("#id:", 0) == 0) {
-    unsigned idx = 0, gen = 0;
-    if (std::sscanf(path.c_str() + 4, "%u:%u", &idx, &gen) != 2) return nullptr;
-    Object* o = detail::HandleTable::Get().Lookup(idx, gen);
-    if (!o || !o->IsAlive()) return nullptr;
-    auto it = remap.find(o);
-    if (it != remap.end()) o = it->second;
+    Object* o = ResolveHandle(path);
+    if (!o) return nullptr;
     if (auto* go = dynamic_cast<GameObject*>(o)) return go;
     if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject();
     return nullptr;
@@ -73,7 +79,7 @@ std::string WriteContext::EncodeRef(const Object* o) const {
   const GameObject* go = dynamic_cast<const GameObject*>(o);
   if (!go)
     if (auto* c = dynamic_cast<const Component*>(o)) go = c->gameObject();
-  if (go && root && go->transform()->IsChildOf(root->transform())) {
+  if (go && root && !exact && go->transform()->IsChildOf(root->transform())) {
     // Path relative to the root, with the root's own name first.
     std::string p = go->name();
     for (const Transform* t = go->transform()->parent(); t && go != root; t = t->parent()) {
@@ -86,7 +92,8 @@ std::string WriteContext::EncodeRef(const Object* o) const {
     if (go == root) p = root->name();
     return p;
   }
-  const Object* target = go ? static_cast<const Object*>(go) : o;
+  // Components keep their own handle, so the exact one is found again.
+  const Object* target = o;
   return "#id:" + std::to_string(target->HandleIndex()) + ":" + std::to_string(target->HandleGen());
 }
 

@@ -63,6 +63,19 @@ void GameObject::SetActive(bool on) {
   if (parentActive) PropagateActive(on);
 }
 
+void GameObject::ActivateTogether(const std::vector<GameObject*>& objects) {
+  std::vector<GameObject*> turnedOn;
+  for (GameObject* go : objects) {
+    if (!go || !go->IsAlive() || go->active_) continue;
+    go->active_ = true;
+    turnedOn.push_back(go);
+  }
+  for (GameObject* go : turnedOn) {
+    Transform* p = go->transform_->parent();
+    if (go->IsAlive() && go->active_ && (!p || p->gameObject()->activeInHierarchy())) go->PropagateActive(true);
+  }
+}
+
 // Delivers Awake/OnEnable (activation) or OnDisable (deactivation) down the hierarchy,
 // skipping subtrees whose own flag keeps them inactive.
 void GameObject::PropagateActive(bool nowActive) {

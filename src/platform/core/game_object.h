@@ -29,6 +29,10 @@ class GameObject final : public Object {
   bool activeInHierarchy() const;
   /// Activates or deactivates; runs OnEnable/OnDisable (and a first Awake) down the hierarchy.
   void SetActive(bool on);
+  /// Engine-internal (content building): activates several inactive objects as one step. Every
+  /// flag is set first, then Awake/OnEnable run object by object, so an Awake can already find
+  /// the objects activated later in the same step.
+  static void ActivateTogether(const std::vector<GameObject*>& objects);
 
   const std::string& tag() const { return tag_; }
   void tag(const std::string& t) { tag_ = t; }

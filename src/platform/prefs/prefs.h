@@ -1,7 +1,9 @@
 // Key-value store of strings, ints and floats, kept in SQLite in the user data folder.
 // Every write is durable when the call returns. A value stored with another type reads as the
 // default. A damaged store file is moved aside (kept), a fresh store begins, and a warning is
-// logged. Each write appears in the trace as {"ev":"prefs","key":K,"value":V}.
+// logged. Each write appears in the trace as {"ev":"prefs","key":K,"value":V} (V a string or a
+// number, as written); deletions as {"ev":"prefs","op":"delete","key":K} and
+// {"ev":"prefs","op":"delete_all"}.
 #pragma once
 
 #include <string>
@@ -21,9 +23,16 @@ struct Prefs {
   /// Kept for call sites written against engines that buffer writes; writes are already durable.
   static void Save() {}
 
-  /// Opens the store in `dataDir` (file "prefs.sqlite"); empty: memory only. Called by the engine set-up.
+  /// Opens the store in `dataDir` (file "prefs.sqlite", the folder is made if needed); empty:
+  /// memory only. Called by the engine set-up. Before any Open the store is in memory.
   static void Open(const std::string& dataDir);
   static void Close();
+  /// Path of the open store file; empty when in memory.
+  static const std::string& FilePath();
 };
+
+/// User data folder when none is given: $XDG_DATA_HOME/zestrels, else ~/.local/share/zestrels
+/// (empty when neither HOME nor XDG_DATA_HOME is set).
+std::string DefaultDataDir();
 
 }  // namespace zs
