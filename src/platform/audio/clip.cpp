@@ -18,6 +18,7 @@ std::atomic<uint64_t> g_nextId{1};
 
 struct Cache {
   std::map<std::string, AudioClipPtr> byPath;       // null entries remember failures
+  std::map<std::string, AudioClipPtr> byFile;       // "X" and "X.wav" share one clip
   std::unordered_map<uint64_t, std::weak_ptr<AudioClip>> live;  // every clip, by id
 };
 Cache& TheCache() {
@@ -158,12 +159,17 @@ AudioClipPtr AudioClips::Load(const std::string& path) {
     bool tooBig = false;
     if (!ReadFile(file, bytes, tooBig)) continue;
     found = true;
+    if (auto it = TheCache().byFile.find(file); it != TheCache().byFile.end()) {
+      clip = it->second;
+      break;
+    }
     if (tooBig) Log::Error("Audio clip " + file + ": file too large (over 256 MB)");
     else clip = Decode(bytes, Stem(path), file);
+    TheCache().byFile[file] = clip;
     break;  // a bad .wav does not fall back to an .ogg of the same name: the fault should show
   }
   if (!found) Log::Warning("Audio clip not found: " + path + " (looked in " + dir + " for .wav and .ogg)");
-  if (clip) {
+  if (clip && clip->assetPath_.empty()) {
     std::string logical = path;
     if (EndsWith(logical, ".wav") || EndsWith(logical, ".ogg")) logical.resize(logical.size() - 4);
     clip->assetPath_ = logical;
@@ -191,13 +197,26 @@ AudioClipPtr AudioClips::FindById(uint64_t id) {
 
 void AudioClips::UnloadUnused() {
   auto& c = TheCache();
-  std::erase_if(c.byPath, [](auto& kv) { return kv.second && kv.second.use_count() == 1; });
+  // A clip is unused when only the cache maps hold it.
+  std::map<const AudioClip*, long> held;
+  for (auto& [k, p] : c.byPath) if (p) ++held[p.get()];
+  for (auto& [k, p] : c.byFile) if (p) ++held[p.get()];
+  for (auto it = held.begin(); it != held.end();) {
+    const AudioClip* p = it->first;
+    auto holder = std::find_if(c.byFile.begin(), c.byFile.end(), [&](auto& kv) { return kv.second.get() == p; });
+    if (holder == c.byFile.end()) holder = std::find_if(c.byPath.begin(), c.byPath.end(), [&](auto& kv) { return kv.second.get() == p; });
+    it = holder->second.use_count() == it->second ? std::next(it) : held.erase(it);
+  }
+  auto unused = [&](auto& kv) { return kv.second && held.count(kv.second.get()); };
+  std::erase_if(c.byPath, unused);
+  std::erase_if(c.byFile, unused);
   std::erase_if(c.live, [](auto& kv) { return kv.second.expired(); });
 }
 
 void AudioClips::Clear() {
   auto& c = TheCache();
   c.byPath.clear();
+  c.byFile.clear();
   std::erase_if(c.live, [](auto& kv) { return kv.second.expired(); });
 }
 

@@ -1,0 +1,265 @@
+// Clips: sample data, creation, decoding of good and bad files, loading by asset path, codecs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio/clip.h"
+#include "platform/audio/decode.h"
+#include "platform/core/world.h"
+#include "platform/log/log.h"
+#include "platform/audio/wav_fixture.h"
+
+using namespace zs;
+using namespace zs::test;
+namespace fs = std::filesystem;
+
+namespace {
+int ErrorCount() {
+  int n = 0;
+  for (auto& l : Log::Lines()) n += l.level == LogLevel::Error;
+  return n;
+}
+std::span<const uint8_t> Bytes(const std::vector<uint8_t>& v) { return {v.data(), v.size()}; }
+}  // namespace
+
+// ---- sample data ----
+
+TEST(AudioClipData, CreateWriteReadWithOffsetsAndWrap) {
+  auto c = AudioClip::Create("Beep", 4, 2, 22050);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->name(), "Beep");
+  EXPECT_EQ(c->samples(), 4);
+  EXPECT_EQ(c->channels(), 2);
+  EXPECT_EQ(c->frequency(), 22050);
+  EXPECT_FLOAT_EQ(c->length(), 4.f / 22050);
+
+  std::vector<float> all(8, -1.f);
+  ASSERT_TRUE(c->GetData(all, 0));
+  EXPECT_EQ(all, std::vector<float>(8, 0.f)) << "a created clip is silent";
+
+  // Offsets count frames; four values at frame 3 of a stereo clip wrap to frame 0.
+  ASSERT_TRUE(c->SetData(std::vector<float>{1, 2, 3, 4}, 3));
+  ASSERT_TRUE(c->GetData(all, 0));
+  EXPECT_EQ(all, (std::vector<float>{3, 4, 0, 0, 0, 0, 1, 2}));
+
+  std::vector<float> two(2);
+  ASSERT_TRUE(c->GetData(two, 3));
+  EXPECT_EQ(two, (std::vector<float>{1, 2}));
+}
+
+TEST(AudioClipData, WriteDoesNotDisturbABufferTheMixerHolds) {
+  auto c = AudioClip::Create("Buf", 3, 1, 8000);
+  auto held = c->buffer();  // what a playing voice holds
+  ASSERT_TRUE(c->SetData(std::vector<float>{0.5f, 0.5f, 0.5f}, 0));
+  EXPECT_EQ(*held, std::vector<float>(3, 0.f));
+  EXPECT_EQ(*c->buffer(), std::vector<float>(3, 0.5f));
+}
+
+TEST(AudioClipData, BadArgumentsAreRefusedWithOneError) {
+  Log::Clear();
+  struct Case { int len, ch, hz; };
+  for (Case k : {Case{0, 1, 22050}, Case{-5, 1, 22050}, Case{10, 0, 22050}, Case{10, 9, 22050}, Case{10, 1, 10}}) {
+    int before = ErrorCount();
+    EXPECT_FALSE(AudioClip::Create("X", k.len, k.ch, k.hz)) << k.len << " " << k.ch << " " << k.hz;
+    EXPECT_EQ(ErrorCount(), before + 1);
+  }
+  auto c = AudioClip::Create("Y", 4, 1, 22050);
+  std::vector<float> five(5), one(1);
+  EXPECT_FALSE(c->GetData(five, 0)) << "more values than the clip holds";
+  EXPECT_FALSE(c->SetData(five, 0));
+  EXPECT_FALSE(c->GetData(one, 4)) << "offset past the end";
+  EXPECT_FALSE(c->SetData(one, -1));
+}
+
+// ---- decoding ----
+
+TEST(AudioDecode, EncodingsGiveTheSameSamples) {
+  const std::vector<float> v = {0.f, 0.5f, -0.5f, 0.25f};
+  struct Case { const char* what; WavSpec spec; float tol; };
+  const Case cases[] = {
+      {"pcm16", {1, 1, 1, 22050, 16}, 1e-4f},
+      {"pcm8", {1, 1, 1, 22050, 8}, 1.f / 64},
+      {"float32", {3, 3, 1, 44100, 32}, 0.f},
+      {"extensible pcm16 stereo", {0xFFFE, 1, 2, 48000, 16}, 1e-4f},
+      {"extensible float", {0xFFFE, 3, 2, 48000, 32}, 0.f},
+  };
+  for (const Case& k : cases) {
+    std::string err;
+    auto pcm = DecodeWav(Bytes(MakeWav(k.spec, v)), &err);
+    ASSERT_TRUE(pcm) << k.what << ": " << err;
+    EXPECT_EQ(pcm->channels, k.spec.channels) << k.what;
+    EXPECT_EQ(pcm->frequency, int(k.spec.rate)) << k.what;
+    ASSERT_EQ(pcm->samples.size(), v.size()) << k.what;
+    for (size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(pcm->samples[i], v[i], k.tol) << k.what << " value " << i;
+  }
+}
+
+TEST(AudioDecode, BadFilesFailWithAReason) {
+  const auto good = MakeWav({}, Constant(8, 0.5f));
+  auto patched = [&](size_t at, std::vector<uint8_t> with) {
+    auto b = good;
+    std::copy(with.begin(), with.end(), b.begin() + long(at));
+    return b;
+  };
+  auto cut = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + long(n)); };
+  // Layout of MakeWav: RIFF(12) fmt(8+16) LIST(8+4) data header at 48, samples from 56.
+  std::vector<uint8_t> noFmt = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 2, 0, 0, 0, 1, 2};
+  struct Case { const char* what; std::vector<uint8_t> bytes; const char* reason; };
+  const Case cases[] = {
+      {"empty", {}, "empty"},
+      {"garbage", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}, "not a WAV"},
+      {"riff but not wave", patched(8, {'A', 'V', 'I', ' '}), "not a WAV"},
+      {"header only", cut(12), "no fmt"},
+      {"fmt cut short", cut(30), "truncated"},
+      {"data cut short", cut(good.size() - 3), "truncated"},
+      {"no data chunk", cut(48), "no data"},
+      {"data before fmt", noFmt, "before the fmt"},
+      {"zero frames", patched(52, {0, 0, 0, 0}), "zero length"},
+      {"zero channels", patched(22, {0, 0}), "channel"},
+      {"12-bit", patched(34, {12, 0}), "unsupported encoding"},
+      {"block size lies", patched(32, {7, 0}), "block size"},
+      {"absurd rate", patched(24, {1, 0, 0, 0}), "sample rate"},
+  };
+  for (const Case& k : cases) {
+    std::string err;
+    EXPECT_FALSE(DecodeAudio(Bytes(k.bytes), &err)) << k.what;
+    EXPECT_NE(err.find(k.reason), std::string::npos) << k.what << ": got \"" << err << "\"";
+  }
+}
+
+TEST(AudioDecode, EveryPrefixOfAFileDecodesOrFailsCleanly) {
+  for (const WavSpec& s : {WavSpec{}, WavSpec{0xFFFE, 3, 2, 48000, 32}}) {
+    const auto good = MakeWav(s, Constant(6, 0.25f));
+    for (size_t n = 0; n <= good.size(); ++n) {
+      std::vector<uint8_t> part(good.begin(), good.begin() + long(n));
+      std::string err;
+      auto pcm = DecodeAudio(Bytes(part), &err);
+      if (n == good.size()) {
+        ASSERT_TRUE(pcm) << err;
+      } else {
+        EXPECT_FALSE(pcm) << "prefix of " << n << " bytes";
+      }
+    }
+  }
+}
+
+TEST(AudioDecode, OggVorbis) {
+  std::ifstream in(std::string(ZS_SOURCE_DIR) + "/tests/platform/audio/data/tone.ogg", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(bytes.empty());
+  std::string err;
+  auto pcm = DecodeAudio(Bytes(bytes), &err);
+  ASSERT_TRUE(pcm) << err;
+  EXPECT_EQ(pcm->channels, 2);
+  EXPECT_EQ(pcm->frequency, 22050);
+  EXPECT_EQ(pcm->frames(), 11025);
+  float peak = 0;
+  for (float v : pcm->samples) peak = std::max(peak, std::fabs(v));
+  EXPECT_NEAR(peak, 0.5f, 0.05f) << "a sine at -6 dB";
+
+  // A damaged stream: the headers survive, the audio pages are cut off.
+  std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(bytes.size() / 3));
+  auto part = DecodeAudio(Bytes(cut), &err);
+  if (part) EXPECT_LT(part->frames(), 11025);
+  std::vector<uint8_t> headerOnly(bytes.begin(), bytes.begin() + 60);
+  EXPECT_FALSE(DecodeAudio(Bytes(headerOnly), &err));
+}
+
+// ---- loading by asset path ----
+
+class AudioClipsLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zs_audio_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    WriteFile(dir / "audio/Bonus-Item.wav", MakeWav({}, Constant(2205, 0.1f)));
+    WriteFile(dir / "audio/Pippora fruits.wav", MakeWav({}, Constant(100, 0.1f)));
+    WriteFile(dir / "audio/Broken.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
+    WriteFile(dir / "audio/Silent.wav", MakeWav({}, {}));
+    fs::copy_file(fs::path(ZS_SOURCE_DIR) / "tests/platform/audio/data/tone.ogg", dir / "audio/Tone.ogg");
+    WorldConfig cfg;
+    cfg.assetsDir = dir.string();
+    w = std::make_unique<World>(cfg);
+    AudioClips::Clear();
+    Log::Clear();
+  }
+  void TearDown() override {
+    w.reset();
+    AudioClips::Clear();
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+  std::unique_ptr<World> w;
+};
+
+TEST_F(AudioClipsLoad, LoadsByPathCachesAndFindsByName) {
+  auto a = AudioClips::Load("audio/Bonus-Item");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->name(), "Bonus-Item");
+  EXPECT_EQ(a->assetPath(), "audio/Bonus-Item");
+  EXPECT_NEAR(a->length(), 0.1f, 1e-6);
+  EXPECT_EQ(AudioClips::Load("audio/Bonus-Item"), a) << "cached";
+  EXPECT_EQ(AudioClips::Load("audio/Bonus-Item.wav"), a) << "explicit extension, same clip";
+  EXPECT_EQ(AudioClips::Find("Bonus-Item"), a);
+
+  auto ogg = AudioClips::Load("audio/Tone");
+  ASSERT_TRUE(ogg) << "falls back to .ogg";
+  EXPECT_EQ(ogg->channels(), 2);
+  ASSERT_TRUE(AudioClips::Load("audio/Pippora fruits")) << "names with spaces";
+  EXPECT_EQ(ErrorCount(), 0);
+
+  // Unloading drops only what nobody holds.
+  const uint64_t oggId = ogg->id();
+  ogg.reset();
+  AudioClips::UnloadUnused();
+  EXPECT_EQ(AudioClips::Load("audio/Bonus-Item"), a);
+  EXPECT_NE(AudioClips::Load("audio/Tone")->id(), oggId) << "decoded again after unloading";
+}
+
+TEST_F(AudioClipsLoad, BadFilesAreMissingAfterOneErrorNamingTheFile) {
+  for (const char* name : {"Broken", "Silent"}) {
+    Log::Clear();
+    EXPECT_FALSE(AudioClips::Load(std::string("audio/") + name));
+    EXPECT_FALSE(AudioClips::Load(std::string("audio/") + name)) << "asked twice";
+    ASSERT_EQ(ErrorCount(), 1) << name;
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, std::string(name) + ".wav")) << name;
+    EXPECT_FALSE(AudioClips::Find(name));
+  }
+  Log::Clear();
+  EXPECT_FALSE(AudioClips::Load("audio/Nowhere"));
+  EXPECT_EQ(ErrorCount(), 0) << "a missing file is a warning, not an error";
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "audio/Nowhere"));
+  EXPECT_FALSE(AudioClips::Load(""));
+}
+
+TEST_F(AudioClipsLoad, FieldCodecReadsPathsListsAndClipsMadeInCode) {
+  ReadContext ctx(w.get(), "test.json");
+  AudioClipPtr c;
+  ASSERT_TRUE(FieldCodec<AudioClipPtr>::Read(Value("audio/Bonus-Item"), c, ctx));
+  ASSERT_TRUE(c);
+  EXPECT_EQ(FieldCodec<AudioClipPtr>::Write(c, {}).asString(), "audio/Bonus-Item");
+
+  ASSERT_TRUE(FieldCodec<AudioClipPtr>::Read(Value(), c, ctx));
+  EXPECT_FALSE(c);
+  EXPECT_FALSE(FieldCodec<AudioClipPtr>::Read(Value(3), c, ctx)) << "a number is the wrong kind";
+
+  // A clip made in code survives a copy (write then read) as the same clip.
+  auto made = AudioClip::Create("Trimmed", 10, 1, 22050);
+  Value v = FieldCodec<AudioClipPtr>::Write(made, {});
+  ASSERT_TRUE(FieldCodec<AudioClipPtr>::Read(v, c, ctx));
+  EXPECT_EQ(c, made);
+
+  Value list = Value::Array();
+  list.push("audio/Bonus-Item");
+  list.push("audio/Nowhere");
+  list.push("audio/Tone");
+  std::vector<AudioClipPtr> clips;
+  ASSERT_TRUE(FieldCodec<std::vector<AudioClipPtr>>::Read(list, clips, ctx));
+  ASSERT_EQ(clips.size(), 3u);
+  EXPECT_TRUE(clips[0]);
+  EXPECT_FALSE(clips[1]) << "missing clips read as empty entries";
+  EXPECT_TRUE(clips[2]);
+  EXPECT_EQ(ctx.errors, 0);
+}
