@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,10 @@ class Backend {
   void NotifyPause(World& w, bool paused);
   bool paused_ = false;
 };
+
+/// Makes the window backend; set by the SDL code where it is built in.
+using BackendFactory = std::function<std::unique_ptr<Backend>(const BackendConfig&)>;
+BackendFactory& WindowBackendFactory();
 
 /// Screen never sleeps, 60 frames a second, 30 in power saving; set by the game's settings.
 struct FrameRate {
