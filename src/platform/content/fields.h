@@ -43,6 +43,7 @@ class ReadContext {
   /// Maps a source object to its copy while instantiating (references into the copy remap).
   std::map<const Object*, Object*> remap;
   int errors = 0;
+  std::vector<std::string> messages;  ///< every error line, as logged
   /// Logs "<file>: <where>: <msg>" as an error.
   void Error(const std::string& msg);
   /// Resolves an object path relative to the file's root(s) ("A/B"), or a "#id:I:G" handle.

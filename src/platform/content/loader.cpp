@@ -238,6 +238,7 @@ BuildResult BuildTree(World& w, const Value& tree, const std::string& file, Tran
   GameObject* root = b.Make(tree, parent, "", &wantActive);
   if (!root) {
     r.errors = ctx.errors;
+    r.messages = std::move(ctx.messages);
     return r;
   }
   ctx.root = root;
@@ -245,6 +246,7 @@ BuildResult BuildTree(World& w, const Value& tree, const std::string& file, Tran
   if (activate && wantActive) GameObject::ActivateTogether({root});
   r.ok = true;
   r.errors = ctx.errors;
+  r.messages = std::move(ctx.messages);
   r.roots.push_back(root);
   return r;
 }
@@ -253,17 +255,16 @@ BuildResult BuildSceneFile(World& w, const std::string& file, bool activate) {
   BuildResult r;
   std::string err;
   auto doc = ReadJsonFile(file, &err);
-  if (!doc) {
-    Log::Error(file + ": " + err);
+  auto fail = [&](const std::string& msg) {
+    r.messages.push_back(file + ": " + msg);
+    Log::Error(r.messages.back());
     r.errors = 1;
     return r;
-  }
+  };
+  if (!doc) return fail(err);
   const Value* objects = doc->find("objects");
-  if (!doc->isObject() || !objects || !objects->isArray()) {
-    Log::Error(file + ": not a scene file (expected {\"scene\": name, \"objects\": [...]})");
-    r.errors = 1;
-    return r;
-  }
+  if (!doc->isObject() || !objects || !objects->isArray())
+    return fail("not a scene file (expected {\"scene\": name, \"objects\": [...]})");
   ReadContext ctx(&w, file);
   Builder b(w, ctx);
   std::vector<char> wantActive;
@@ -283,6 +284,7 @@ BuildResult BuildSceneFile(World& w, const std::string& file, bool activate) {
   }
   r.ok = true;
   r.errors = ctx.errors;
+  r.messages = std::move(ctx.messages);
   r.roots = ctx.roots;
   return r;
 }

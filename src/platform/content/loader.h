@@ -19,6 +19,7 @@ namespace zs {
 struct BuildResult {
   bool ok = false;                  ///< false when the file is missing or not a usable shape
   int errors = 0;                   ///< errors logged (unknown types, fields, dangling references)
+  std::vector<std::string> messages;  ///< those error lines
   std::vector<GameObject*> roots;   ///< objects made at the top of the file
 };
 

@@ -33,7 +33,8 @@ std::vector<const TypeInfo*> ComponentRegistry::All() const {
 
 void ReadContext::Error(const std::string& msg) {
   ++errors;
-  Log::Error(file + ": " + (where.empty() ? "" : where + ": ") + msg);
+  messages.push_back(file + ": " + (where.empty() ? "" : where + ": ") + msg);
+  Log::Error(messages.back());
 }
 
 Object* ReadContext::ResolveHandle(const std::string& path) const {
