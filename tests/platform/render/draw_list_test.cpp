@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/material.h"
+#include "platform/render/sprite.h"
+
+namespace zs {
+namespace {
+
+DrawList::Quad UnitQuad(Color c = Color::White()) {
+  DrawList::Quad q;
+  q.p[0] = {0, 0};
+  q.p[1] = {1, 0};
+  q.p[2] = {1, 1};
+  q.p[3] = {0, 1};
+  q.color = c;
+  return q;
+}
+
+TEST(DrawList, SortsByQueueThenLayerThenOrderThenSubmission) {
+  struct In { int queue, layer, order; };
+  // Submission order is the index; expected draw order listed below.
+  std::vector<In> in = {
+      {3000, 0, 5},   // 0
+      {3000, 0, -2},  // 1
+      {2000, 9, 100}, // 2: lower queue draws first whatever its layer
+      {3000, -1, 50}, // 3: lower layer before higher
+      {3000, 0, 5},   // 4: ties keep submission order
+      {3001, -5, -5}, // 5
+  };
+  DrawList list;
+  for (size_t i = 0; i < in.size(); ++i) {
+    DrawKey k;
+    k.renderQueue = in[i].queue;
+    k.layerOrder = in[i].layer;
+    k.orderInLayer = in[i].order;
+    list.AddQuad(k, nullptr, nullptr, UnitQuad());
+  }
+  list.Sort();
+  std::vector<uint32_t> order;
+  for (auto& it : list.items()) order.push_back(it.seq);
+  EXPECT_EQ(order, (std::vector<uint32_t>{2, 3, 1, 0, 4, 5}));
+  // Indices follow the draw order, each item one contiguous range.
+  uint32_t next = 0;
+  for (auto& it : list.items()) {
+    EXPECT_EQ(it.firstIndex, next);
+    next += it.indexCount;
+  }
+}
+
+TEST(DrawList, BatchesBreakOnTextureStencilAndShader) {
+  auto t1 = std::make_shared<Texture>("a", 2, 2), t2 = std::make_shared<Texture>("b", 2, 2);
+  auto masked = std::make_shared<Material>("SpriteMask/Default");
+  masked->SetFloat("_Stencil", 128);
+  masked->SetFloat("_StencilComp", 3);
+  struct Case { const char* name; std::vector<std::pair<TexturePtr, MaterialPtr>> subs; size_t batches; };
+  std::vector<Case> cases = {
+      {"same texture", {{t1, nullptr}, {t1, nullptr}, {t1, nullptr}}, 1},
+      {"alternating textures", {{t1, nullptr}, {t2, nullptr}, {t1, nullptr}}, 3},
+      {"stencil material", {{t1, nullptr}, {t1, masked}, {t1, masked}}, 2},
+      {"default material equals none", {{t1, nullptr}, {t1, Material::Default()}}, 1},
+  };
+  for (auto& c : cases) {
+    DrawList list;
+    for (auto& [t, m] : c.subs) list.AddQuad({}, m, t, UnitQuad());
+    list.Sort();
+    EXPECT_EQ(list.BatchCount(), c.batches) << c.name;
+  }
+}
+
+TEST(DrawList, MeshDropsOutOfRangeIndicesAndPartialTriangles) {
+  DrawList list;
+  DrawVertex v[3] = {};
+  uint32_t idx[] = {0, 1, 2, 0, 7, 1, 2};  // second triangle points outside; trailing index
+  list.AddMesh({}, nullptr, nullptr, v, 3, idx, 7);
+  ASSERT_EQ(list.items().size(), 1u);
+  EXPECT_EQ(list.items()[0].indexCount % 3, 0u);
+  for (uint32_t i : list.indices()) EXPECT_LT(i, 3u);
+}
+
+TEST(SortingLayers, KnownNamesAndMissingLayer) {
+  for (const char* n : {"Default", "UI", "BG", "Item", "Item2", "Piece_Idle", "Piece_Pickup"})
+    EXPECT_NE(SortingLayers::NameToID(n), SortingLayers::kMissingLayer) << n;
+  EXPECT_EQ(SortingLayers::NameToID("Nope"), SortingLayers::kMissingLayer);
+  EXPECT_EQ(SortingLayers::NameToID("ui"), SortingLayers::kMissingLayer);  // case matters
+  auto order = [](const char* n) { return SortingLayers::Order(SortingLayers::NameToID(n)); };
+  EXPECT_LT(order("BG"), order("Default"));
+  EXPECT_LT(order("Default"), order("Item"));
+  EXPECT_LT(order("Piece_Idle"), order("Piece_Pickup"));
+  EXPECT_LT(order("Piece_Pickup"), order("UI"));
+  EXPECT_EQ(SortingLayers::Order(SortingLayers::kMissingLayer), order("Default"));
+}
+
+TEST(SpriteRenderer, SubmitsInLayerOrderAndHonoursSharedMaterials) {
+  World w;
+  auto tex = std::make_shared<Texture>("t", 4, 4);
+  auto sprite = Sprite::Create(tex, {0.5f, 0.5f}, 4);
+  auto make = [&](const char* name, const char* layer, int order) {
+    auto* r = GameObject::Create(name)->AddComponent<SpriteRenderer>();
+    r->sprite(sprite);
+    r->sortingLayerName(layer);
+    r->sortingOrder(order);
+    return r;
+  };
+  auto* front = make("front", "UI", 0);
+  auto* back = make("back", "BG", 10);
+  auto* mid = make("mid", "Default", 3);
+  auto shared = std::make_shared<Material>("SpriteMask/Default");
+  mid->sharedMaterial(shared);
+  back->sharedMaterial(shared);
+  shared->renderQueue(3000);
+  auto* rs = w.Sys<RenderSystem>();
+  rs->BuildFrame();
+  ASSERT_EQ(rs->list().items().size(), 3u);
+  // back (BG) < mid (Default) < front (UI)
+  EXPECT_EQ(rs->list().items()[0].seq, 1u);
+  EXPECT_EQ(rs->list().items()[1].seq, 2u);
+  EXPECT_EQ(rs->list().items()[2].seq, 0u);
+  // A change on the shared material reaches both renderers; an instance does not.
+  shared->SetFloat("_Stencil", 77);
+  EXPECT_EQ(mid->sharedMaterial()->GetFloat("_Stencil"), 77);
+  EXPECT_EQ(back->sharedMaterial()->GetFloat("_Stencil"), 77);
+  mid->material()->SetFloat("_Stencil", 5);
+  EXPECT_EQ(back->sharedMaterial()->GetFloat("_Stencil"), 77);
+  EXPECT_EQ(mid->sharedMaterial()->GetFloat("_Stencil"), 5);
+  // Disabled objects submit nothing.
+  front->gameObject()->SetActive(false);
+  rs->BuildFrame();
+  EXPECT_EQ(rs->list().items().size(), 2u);
+}
+
+TEST(Material, StencilPropertiesAndShaderDefaults) {
+  Material sprite("Sprites/Default");
+  EXPECT_FALSE(sprite.HasProperty("_Stencil"));
+  EXPECT_EQ(sprite.Stencil().comp, StencilComp::Disabled);
+  Material masked("SpriteMask/Default");
+  EXPECT_TRUE(masked.HasProperty("_Stencil"));
+  EXPECT_TRUE(masked.HasProperty("_StencilComp"));
+  EXPECT_TRUE(masked.HasProperty("_StencilReadMask"));
+  masked.SetFloat("_Stencil", 64);
+  masked.SetFloat("_StencilComp", 3);
+  StencilState s = masked.Stencil();
+  EXPECT_EQ(s.comp, StencilComp::Equal);
+  EXPECT_EQ(s.ref, 64);
+  EXPECT_FALSE(s.write);
+  Material mask("SpriteMask/Mask");
+  mask.SetFloat("_Stencil", 32);
+  mask.SetFloat("_StencilComp", 2);
+  mask.SetFloat("_StencilReadMask", 127);
+  s = mask.Stencil();
+  EXPECT_TRUE(s.write);
+  EXPECT_FALSE(s.colorWrite);
+  EXPECT_EQ(s.comp, StencilComp::Less);
+  EXPECT_EQ(s.readMask, 127);
+}
+
+}  // namespace
+}  // namespace zs
