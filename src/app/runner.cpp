@@ -1,11 +1,160 @@
 #include "app/runner.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "app/options.h"
+#include "platform/backend/backend.h"
 #include "platform/core/world.h"
+#include "platform/engine.h"
+#include "platform/input/script.h"
+#include "platform/log/log.h"
+#include "platform/trace/trace.h"
 
 namespace zs::app {
-int Main(int, char**) {
-  World w;
-  for (int i = 0; i < 10; ++i) w.Step(1.f / 60);
+namespace {
+
+bool IsDir(const std::string& p) {
+  struct stat st {};
+  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+bool IsFile(const std::string& p) {
+  struct stat st {};
+  return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wl && *wl);
+}
+int Fail(const std::string& msg) {
+  std::fprintf(stderr, "zestrels: %s\n", msg.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string err;
+  auto parsed = ParseOptions(args, &err);
+  if (!parsed) {
+    std::fprintf(stderr, "zestrels: %s\n%s", err.c_str(), Usage());
+    return 2;
+  }
+  Options o = *parsed;
+  if (o.help) {
+    std::fputs(Usage(), stdout);
+    return 0;
+  }
+#ifdef ZS_HEADLESS_ONLY
+  if (!o.headless) {
+    o.headless = true;
+    o.headlessBecauseNoDisplay = true;
+  }
+#endif
+  if (!o.headless && !HasDisplay()) {
+    o.headless = true;
+    o.headlessBecauseNoDisplay = true;
+  }
+  if (o.headlessBecauseNoDisplay) {
+    // No window to open: play the game by itself and print what happens.
+    std::fprintf(stderr, "zestrels: no display; running headless with autoplay (trace on stdout)\n");
+    if (o.trace.empty()) o.trace = "-";
+    if (o.autoplay.empty() && o.script.empty()) o.autoplay = "intro";
+    if (!o.seconds && !o.frames) o.seconds = 20;
+  }
+
+  if (!IsDir(o.assets)) return Fail("assets folder '" + o.assets + "' not found");
+  if (!IsFile(o.assets + "/scenes/" + o.startScene + ".json"))
+    return Fail("start scene '" + o.startScene + "' not found (" + o.assets + "/scenes/" + o.startScene + ".json)");
+  const AutoplayRoute* route = nullptr;
+  if (!o.autoplay.empty()) {
+    route = FindAutoplayRoute(o.autoplay);
+    if (!route) {
+      std::string known;
+      for (auto& r : AutoplayRoutes()) known += (known.empty() ? "" : ", ") + r.name;
+      return Fail("unknown autoplay route '" + o.autoplay + "' (known: " + known + ")");
+    }
+  }
+  std::vector<ScriptAction> script;
+  if (!o.script.empty()) {
+    if (!LoadScript(o.script, script, &err)) return Fail(err);
+  }
+  if (!o.trace.empty() && !Trace::Open(o.trace)) return Fail("cannot write trace file '" + o.trace + "'");
+  if (o.trace == "-") Log::SetStderrEnabled(true);
+
+  WorldConfig cfg;
+  cfg.headless = o.headless;
+  cfg.fixedDt = float(o.fixedDt);
+  cfg.seed = o.seed;
+  cfg.assetsDir = o.assets;
+  cfg.dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  cfg.screenWidth = o.screenW;
+  cfg.screenHeight = o.screenH;
+  auto world = CreateWorld(cfg);
+
+  BackendConfig bc;
+  bc.headless = o.headless;
+  bc.width = o.screenW;
+  bc.height = o.screenH;
+  bc.screenshotDir = o.screenshotDir;
+  bc.screenshotEvery = o.screenshotEvery;
+  bc.stats = o.stats;
+  auto backend = Backend::Create(bc);
+  if (!backend->Init(*world, &err)) {
+    if (o.headless) return Fail(err);
+    // A window that cannot open should not stop the child's game on a machine that can run it
+    // headless; say why and play without a window.
+    std::fprintf(stderr, "zestrels: cannot open a window (%s); running headless\n", err.c_str());
+    bc.headless = true;
+    o.headless = true;
+    world->mutableConfig().headless = true;
+    backend = Backend::Create(bc);
+    if (!backend->Init(*world, &err)) return Fail(err);
+  }
+
+  if (!script.empty()) world->Sys<ScriptPlayer>()->SetActions(std::move(script));
+  if (!world->LoadSceneNow(o.startScene)) {
+    backend->Shutdown();
+    return Fail("start scene '" + o.startScene + "' could not be loaded");
+  }
+  if (route) StartAutoplay(*route);
+
+  const int64_t maxFrames = o.frames ? *o.frames : -1;
+  const double maxSeconds = o.seconds ? *o.seconds : -1;
+  int64_t frame = 0;
+  double elapsed = 0;
+  auto last = std::chrono::steady_clock::now();
+  while (!world->quitRequested) {
+    if (maxFrames >= 0 && frame >= maxFrames) break;
+    if (maxSeconds >= 0 && elapsed >= maxSeconds - 1e-9) break;
+    backend->PollEvents(*world);
+    if (world->quitRequested) break;
+    double dt = o.fixedDt;
+    if (!o.headless) {
+      auto now = std::chrono::steady_clock::now();
+      // Clamped so a stall (a dragged window, a debugger) does not jump the game ahead.
+      dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      last = now;
+    }
+    world->Step(float(dt));
+    backend->Present(*world);
+    if (!o.headless) backend->FrameLimit(FrameRate::target());
+    ++frame;
+    elapsed += dt;
+  }
+  backend->Shutdown();
+  world.reset();
+  Trace::Close();
   return 0;
 }
+
 }  // namespace zs::app
