@@ -165,6 +165,8 @@ class Store {
     sqlite3_finalize(check);
     if (rc != SQLITE_ROW) return Fail(rc);
     if (verdict != "ok") {
+      for (char& ch : verdict)
+        if (ch == '\n') ch = ' ';
       lastError_ = "integrity check: " + verdict;
       return SQLITE_CORRUPT;
     }
