@@ -152,7 +152,10 @@ void Physics2DSystem::Notify(const Contact& k, void (Component::*hook)(Collider2
 
 void Physics2DSystem::FixedStep() {
   InstallRaycaster();
-  std::vector<Collider2D*> cs = colliders_;
+  // Destroyed colliders stay registered until the end of the frame but already count as gone.
+  std::vector<Collider2D*> cs;
+  for (Collider2D* c : colliders_)
+    if (c->isActiveAndEnabled()) cs.push_back(c);
   std::vector<WorldShape> shapes;
   std::vector<Rect> boxes;
   shapes.reserve(cs.size());
@@ -160,22 +163,28 @@ void Physics2DSystem::FixedStep() {
     shapes.push_back(c->Shape());
     boxes.push_back(shape2d::Bounds(shapes.back()));
   }
-  std::map<PairKey, Contact> now;
+  struct Found {
+    Contact k;
+    Ref<Collider2D> a, b;  // taken now: a handler may destroy either before it is told
+  };
+  std::map<PairKey, Found> now;
   for (size_t i = 0; i < cs.size(); ++i) {
     for (size_t j = i + 1; j < cs.size(); ++j) {
       Collider2D *a = cs[i], *b = cs[j];
       if (!a->isTrigger && !b->isTrigger) continue;
       if (a->gameObject() == b->gameObject()) continue;  // an object never touches itself
       if (!boxes[i].Overlaps(boxes[j]) || !shape2d::Overlap(shapes[i], shapes[j])) continue;
-      now[{a->serial(), b->serial()}] = Contact{a, b};
+      now[{a->serial(), b->serial()}] = Found{{a, b}, a, b};
     }
   }
+  // Only pairs whose enter was told are in contacts_, so an exit never comes without an enter.
   std::vector<Contact> exits;
-  for (auto& [key, k] : contacts_)
-    if (!now.count(key)) exits.push_back(k);
-  std::vector<std::pair<PairKey, bool>> touches;  // bool: entered this step
-  for (auto& [key, k] : now) touches.push_back({key, !contacts_.count(key)});
-  contacts_ = std::move(now);
+  std::map<PairKey, Contact> kept;
+  for (auto& [key, k] : contacts_) {
+    if (now.count(key)) kept[key] = k;
+    else exits.push_back(k);
+  }
+  contacts_ = std::move(kept);
 
   // Kept in a member so that a collider disabled by an earlier handler is told at once,
   // while its pointer is still good.
@@ -185,12 +194,16 @@ void Physics2DSystem::FixedStep() {
     pendingExits_.erase(pendingExits_.begin());
     Notify(k, &Component::OnTriggerExit2D);
   }
-  for (auto& [key, entered] : touches) {
-    // A handler may have disabled a collider, which ended its contacts already.
-    auto it = contacts_.find(key);
-    if (it == contacts_.end()) continue;
-    Contact k = it->second;
-    Notify(k, entered ? &Component::OnTriggerEnter2D : &Component::OnTriggerStay2D);
+  for (auto& [key, f] : now) {
+    if (auto it = contacts_.find(key); it != contacts_.end()) {
+      Contact k = it->second;
+      Notify(k, &Component::OnTriggerStay2D);
+      continue;
+    }
+    // A handler may have disabled or destroyed one of them since the overlap was found.
+    if (!f.a || !f.b || !f.a->isActiveAndEnabled() || !f.b->isActiveAndEnabled()) continue;
+    contacts_[key] = f.k;
+    Notify(f.k, &Component::OnTriggerEnter2D);
   }
 }
 
