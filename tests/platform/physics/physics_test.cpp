@@ -155,17 +155,17 @@ TEST_F(Physics2DTest, ContactEndsAtOnceWhenAColliderGoesAway) {
     auto* zone = Make("Zone", {0, 0, 0});
     zone->isTrigger = true;
     zone->gameObject()->AddComponent<ContactRecorder>();
-    auto* ball = Make("Ball", {0, 0, 0});
+    Ref<BoxCollider2D> ball = Make("Ball", {0, 0, 0});
     ball->gameObject()->AddComponent<ContactRecorder>();
     FixedFrame();
     ASSERT_EQ(g_contacts, Contacts({"Zone.enter:Ball", "Ball.enter:Zone"}));
     g_contacts.clear();
-    c.end(ball);
+    c.end(ball.get());
     FixedFrame();  // destruction is flushed at the end of this frame
     FixedFrame();
     EXPECT_EQ(g_contacts, c.want);
     // Back (or anew): a fresh enter.
-    if (ball->IsAlive()) {
+    if (ball) {
       g_contacts.clear();
       ball->enabled(true);
       ball->gameObject()->SetActive(true);
