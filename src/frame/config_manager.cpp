@@ -13,14 +13,6 @@ std::string AsText(const Value& v) {
   if (v.isNull()) return {};
   return v.Dump();
 }
-
-// Missing config is retried on every access; say so once per process, not on every retry.
-void WarnOnce(const std::string& msg) {
-  static bool warned = false;
-  if (warned) return;
-  warned = true;
-  Log::Warning(msg);
-}
 }  // namespace
 
 void CGeneralGameConfig::LoadData(const Value* data) {
@@ -56,6 +48,13 @@ void CConfigManager::Awake() {
 CGeneralGameConfig* CConfigManager::GeneralGameConfig() {
   if (!m_GeneralGameConfig) LoadGeneralGameConfig();
   return m_GeneralGameConfig.get();
+}
+
+// A missing config is retried on every access; say so once per manager, not on every retry.
+void CConfigManager::WarnOnce(const std::string& msg) {
+  if (m_Warned) return;
+  m_Warned = true;
+  Log::Warning(msg);
 }
 
 bool CConfigManager::LoadGeneralGameConfig() {

@@ -89,5 +89,7 @@ class CConfigManager : public zs::Component {
   bool WantsUpdate() const override { return false; }
 
  private:
+  void WarnOnce(const std::string& msg);
   std::unique_ptr<CGeneralGameConfig> m_GeneralGameConfig;
+  bool m_Warned = false;
 };

@@ -11,13 +11,8 @@ using Fruit_Name = EnumCollectionFruit::Fruit_Name;
 namespace {
 constexpr int kFruitCount = EnumCount<Fruit_Name>();
 
-// A damaged store must not crash the game or feed garbage into paths: warn (once per bad
-// value and key, so a per-frame reader does not flood the log) and use the default.
+// A damaged store must not crash the game or feed garbage into paths: warn and use the default.
 void WarnDamaged(const std::string& key, const std::string& stored, const std::string& used) {
-  static std::string lastKey, lastValue;
-  if (key == lastKey && stored == lastValue) return;
-  lastKey = key;
-  lastValue = stored;
   Log::Warning("Stored \"" + key + "\" holds \"" + stored + "\", which is not a known name; using \"" + used + "\"");
 }
 
