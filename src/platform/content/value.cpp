@@ -8,36 +8,67 @@ namespace zs {
 namespace {
 using nlohmann::json;
 
-bool FromJson(const json& j, Value& out, int depth, int maxDepth) {
-  if (depth > maxDepth) return false;
-  switch (j.type()) {
-    case json::value_t::null: out = Value(); return true;
-    case json::value_t::boolean: out = Value(j.get<bool>()); return true;
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float: out = Value(j.get<double>()); return true;
-    case json::value_t::string: out = Value(j.get<std::string>()); return true;
-    case json::value_t::array: {
-      out = Value::Array();
-      for (auto& e : j) {
-        Value v;
-        if (!FromJson(e, v, depth + 1, maxDepth)) return false;
-        out.push(std::move(v));
-      }
-      return true;
-    }
-    case json::value_t::object: {
-      out = Value::Object();
-      for (auto it = j.begin(); it != j.end(); ++it) {
-        Value v;
-        if (!FromJson(it.value(), v, depth + 1, maxDepth)) return false;
-        out.set(it.key(), std::move(v));
-      }
-      return true;
-    }
-    default: return false;
+// Builds the Value tree straight from parse events: no intermediate document, and the depth
+// is checked as containers open, so a hostile file cannot exhaust the stack.
+class ValueSax {
+ public:
+  explicit ValueSax(int maxDepth) : maxDepth_(maxDepth) {}
+  Value result;
+  bool tooDeep = false;
+  size_t errorAt = 0;
+
+  bool null() { return Put(Value()); }
+  bool boolean(bool b) { return Put(Value(b)); }
+  bool number_integer(json::number_integer_t v) { return Put(Value(double(v))); }
+  bool number_unsigned(json::number_unsigned_t v) { return Put(Value(double(v))); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return Put(Value(double(v))); }
+  bool string(json::string_t& v) { return Put(Value(std::move(v))); }
+  bool binary(json::binary_t&) { return false; }
+  bool start_object(size_t) { return Open(Value::Object()); }
+  bool key(json::string_t& k) {
+    keys_.push_back(std::move(k));
+    return true;
   }
-}
+  bool end_object() { return Close(); }
+  bool start_array(size_t) { return Open(Value::Array()); }
+  bool end_array() { return Close(); }
+  bool parse_error(size_t pos, const std::string&, const nlohmann::detail::exception&) {
+    errorAt = pos;
+    return false;
+  }
+
+ private:
+  bool Open(Value v) {
+    if (int(stack_.size()) >= maxDepth_) {
+      tooDeep = true;
+      return false;
+    }
+    stack_.push_back(std::move(v));
+    return true;
+  }
+  bool Close() {
+    Value v = std::move(stack_.back());
+    stack_.pop_back();
+    return Put(std::move(v));
+  }
+  bool Put(Value v) {
+    if (stack_.empty()) {
+      result = std::move(v);
+      return true;
+    }
+    Value& top = stack_.back();
+    if (top.isArray()) {
+      top.push(std::move(v));
+    } else {
+      top.set(keys_.back(), std::move(v));
+      keys_.pop_back();
+    }
+    return true;
+  }
+  int maxDepth_;
+  std::vector<Value> stack_;
+  std::vector<std::string> keys_;
+};
 }  // namespace
 
 std::optional<Value> ParseJson(const std::string& text, std::string* error, ParseLimits limits) {
@@ -46,24 +77,11 @@ std::optional<Value> ParseJson(const std::string& text, std::string* error, Pars
     return std::nullopt;
   };
   if (text.size() > limits.maxBytes) return fail("file is larger than " + std::to_string(limits.maxBytes) + " bytes");
-  // Depth is checked while parsing, so a hostile file cannot exhaust the stack.
-  int depth = 0;
-  bool tooDeep = false;
-  json::parser_callback_t cb = [&](int d, json::parse_event_t ev, json&) {
-    if (ev == json::parse_event_t::object_start || ev == json::parse_event_t::array_start) {
-      depth = d;
-      if (d >= limits.maxDepth) tooDeep = true;
-    }
-    return !tooDeep;
-  };
-  json j = json::parse(text, cb, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-  if (tooDeep) return fail("nesting deeper than " + std::to_string(limits.maxDepth) + " levels");
-  if (j.is_discarded()) {
-    return fail("not valid JSON");
-  }
-  Value v;
-  if (!FromJson(j, v, 0, limits.maxDepth + 1)) return fail("nesting too deep");
-  return v;
+  ValueSax sax(limits.maxDepth);
+  bool ok = json::sax_parse(text, &sax, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+  if (sax.tooDeep) return fail("nesting deeper than " + std::to_string(limits.maxDepth) + " levels");
+  if (!ok) return fail("not valid JSON (near byte " + std::to_string(sax.errorAt) + ")");
+  return std::move(sax.result);
 }
 
 std::string Value::Dump() const {
