@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "frame/data_ctr.h"
+#include "frame/timer.h"
 #include "frame/user_cache_fruit.h"
+#include "platform/content/fields.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "support/test_world.h"
@@ -220,4 +222,29 @@ TEST_F(HubTest, CurrentGroupIsClampedAndFiveOrSixStoreNothingUseful) {
     EXPECT_EQ(Prefs::GetString("CurrentGroup", "unset"), c.stored) << c.in;
     EXPECT_EQ(Log::Contains(LogLevel::Error, "Nothing to do here"), c.error) << c.in;
   }
+}
+
+namespace {
+class DragProbe : public Component {
+ public:
+  std::vector<PointStartEnd> m_Paths;
+  static void Fields(FieldList<DragProbe>& f) { f.add("m_Paths", &DragProbe::m_Paths); }
+};
+}  // namespace
+ZS_COMPONENT(DragProbe)
+
+TEST_F(HubTest, DragPathsReadFromContentAndSurviveACopy) {
+  GameObject* go = Instantiate(Resources::Load("T/Drag"));
+  ASSERT_NE(go, nullptr);
+  GameObject* copy = Instantiate(go);
+  for (GameObject* g : {go, copy}) {
+    auto* p = g->GetComponent<DragProbe>();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->m_Paths.size(), 2u);
+    EXPECT_EQ(p->m_Paths[0].p_TransStart.get(), g->transform()->Find("A"));
+    EXPECT_EQ(p->m_Paths[0].p_TransEnd.get(), g->transform()->Find("B"));
+    EXPECT_EQ(p->m_Paths[1].p_TransStart.get(), g->transform()->Find("B"));
+    EXPECT_FALSE(p->m_Paths[1].p_TransEnd);
+  }
+  EXPECT_TRUE(tw.Errors().empty());
 }
