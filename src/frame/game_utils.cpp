@@ -4,6 +4,7 @@
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/skeleton/skeleton_animation.h"
 #include "platform/skeleton/skeleton_data.h"
 
 using namespace zs;
@@ -145,6 +146,10 @@ float GameUtils::GetAnimDuration(const SkeletonData* skeleton, const std::string
   if (!skeleton) return -1;
   const Animation* a = skeleton->FindAnimation(animName);
   return a ? a->duration : -1;
+}
+
+float GameUtils::GetAnimDuration(const SkeletonPlayer* skeleton, const std::string& animName) {
+  return skeleton ? GetAnimDuration(skeleton->skeletonData().get(), animName) : -1;
 }
 
 void GameUtils::CleanMemory() { Resources::UnloadUnusedAssets(); }

@@ -21,6 +21,7 @@
 
 namespace zs {
 class SkeletonData;
+class SkeletonPlayer;
 }
 
 #define ZS_PIVOT_LIST(X) \
@@ -91,6 +92,8 @@ class GameUtils {
   static std::optional<std::map<std::string, zs::Value>> ToDictionary(const zs::Value& value);
   /// Duration in seconds of the named animation of the skeleton; -1 when it has none.
   static float GetAnimDuration(const zs::SkeletonData* skeleton, const std::string& animName);
+  /// The same for an animated component (SkeletonAnimation or SkeletonGraphic).
+  static float GetAnimDuration(const zs::SkeletonPlayer* skeleton, const std::string& animName);
   /// Drops templates and assets that nothing references any more.
   static void CleanMemory();
 

@@ -10,7 +10,7 @@
 //   crypto       Encrypt, Decrypt, Generate256BitsOfRandomEntropy, SHA256_Encryption, Md5Sum
 //   files        GetFilePath, WriteDataToFile, ReadDataFromFile
 //   misc         Module, MinVector2, IsPowerOfTwo, Random..., ShuffleList, text helpers
-//   fades        ShowImgFadeEffect, ShowSkeAnimFadeEffect, ShowSkeGraphicFadeEffect (fades.h)
+//   fades        ShowImgFadeEffect, ShowSkeAnimFadeEffect, ShowSkeGraphicFadeEffect
 //
 // Lookups answer null rather than failing; callers test the result.
 #pragma once
@@ -29,6 +29,10 @@
 
 namespace zs {
 class Texture;
+class Image;
+class SkeletonAnimation;
+class SkeletonGraphic;
+class Tween;
 }
 
 /// How FindObjectChild compares names. The culture modes compare like the ordinal ones:
@@ -199,6 +203,15 @@ class Utilities {
   template <class T> static void ShuffleList(std::vector<T>& items) {
     for (int i = 0; i < int(items.size()); ++i) std::swap(items[size_t(i)], items[size_t(i + RandomIndex(int(items.size()) - i))]);
   }
+
+  // ---- fades (include platform/tween/tween.h to use the result) ----
+  /// Sets the alpha to 0 (fade in) or 1 (fade out), then tweens it to the other end over
+  /// `fadeDuration` seconds with InOutQuad. A null tween for a null target.
+  static zs::Tween ShowImgFadeEffect(zs::Image* image, float fadeDuration, bool doFadeIn);
+  /// The same on the skeleton's tint (a null tween while it has no skeleton).
+  static zs::Tween ShowSkeAnimFadeEffect(zs::SkeletonAnimation* skeAnim, float fadeDuration, bool doFadeIn);
+  /// The same on the UI skeleton's colour.
+  static zs::Tween ShowSkeGraphicFadeEffect(zs::SkeletonGraphic* skeGraphic, float fadeDuration, bool doFadeIn);
 
   // ---- text ----
   /// Text after the last `indicatorChar`; `path` itself when there is none or it is last.

@@ -9,6 +9,9 @@
 #include "frame/utilities.h"
 #include "frame/utility_components.h"
 #include "platform/input/input.h"
+#include "platform/skeleton/skeleton_data.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
 #include "platform/log/log.h"
 #include "support/test_world.h"
 
@@ -389,4 +392,38 @@ TEST(PointerOverUI, OnlyUiLayerHitsCountUnlessIgnored) {
   EXPECT_FALSE(Utilities::IsAnyPointerOverUI_Ver2(std::vector<int>{0, uiLayer, 9}));
 }
 
+}  // namespace
+
+namespace {
+TEST(Fades, ImageAlphaRunsFromOneEndToTheOtherWithInOutQuad) {
+  test::TestWorld tw;
+  auto* img = GameObject::Create("Img", nullptr, true)->AddComponent<Image>();
+  img->color(Color(1, 0.5f, 0.25f, 0.7f));
+  Tween t = Utilities::ShowImgFadeEffect(img, 1.f, true);
+  EXPECT_EQ(img->color().a, 0.f);  // set at once
+  tw.StepSeconds(0.5f);
+  EXPECT_NEAR(img->color().a, 0.5f, 0.05f);
+  EXPECT_FLOAT_EQ(img->color().g, 0.5f);  // colour channels untouched
+  tw.StepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(img->color().a, 1.f);
+
+  Utilities::ShowImgFadeEffect(img, 0.5f, false);
+  EXPECT_EQ(img->color().a, 1.f);
+  tw.StepSeconds(0.1f);
+  EXPECT_GT(img->color().a, 0.9f);  // InOutQuad starts slowly
+  tw.StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(img->color().a, 0.f);
+  EXPECT_FALSE(Utilities::ShowImgFadeEffect(nullptr, 1, true).IsActive());
+}
+
+TEST(AnimDuration, NamedAnimationOrMinusOne) {
+  SkeletonData data;
+  auto a = std::make_unique<Animation>();
+  a->name = "Idle";
+  a->duration = 1.25f;
+  data.animations.push_back(std::move(a));
+  EXPECT_FLOAT_EQ(GameUtils::GetAnimDuration(&data, "Idle"), 1.25f);
+  EXPECT_EQ(GameUtils::GetAnimDuration(&data, "idle"), -1);
+  EXPECT_EQ(GameUtils::GetAnimDuration(static_cast<const SkeletonData*>(nullptr), "Idle"), -1);
+}
 }  // namespace
