@@ -21,6 +21,7 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw.h"
+#include "platform/tween/tween.h"
 
 namespace zs {
 
@@ -120,7 +121,7 @@ class Canvas : public Component {
 
 /// Fades and gates a subtree: alpha multiplies every Graphic below; interactable and
 /// blocksRaycasts combine down nested groups (until a group that ignores its parents).
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public ColorTarget {
  public:
   bool WantsUpdate() const override { return false; }
   float alpha = 1;
@@ -135,8 +136,9 @@ class CanvasGroup : public Component {
   /// False when an enabled group on `go` or above does not block raycasts.
   static bool BlocksRaycastsOf(const GameObject* go);
 
-  Color GetColor() const { return {1, 1, 1, alpha}; }
-  void SetColor(Color c) { alpha = c.a; }
+  // Fade tweens drive the alpha (white with the group's alpha; only alpha is written).
+  Color GetColor() const override { return {1, 1, 1, alpha}; }
+  void SetColor(Color c) override { alpha = c.a; }
   static void Fields(FieldList<CanvasGroup>& f);
 };
 

@@ -16,6 +16,7 @@
 #include "platform/render/draw.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text.h"
+#include "platform/tween/tween.h"
 
 namespace zs {
 
@@ -29,7 +30,7 @@ struct UIDrawContext {
   float pixelScale = 1;   ///< screen pixels per canvas unit (text is rasterised at this density)
 };
 
-class Graphic : public Component {
+class Graphic : public Component, public ColorTarget {
  public:
   bool WantsUpdate() const override { return false; }
 
@@ -51,8 +52,9 @@ class Graphic : public Component {
   /// Adds this graphic's geometry.
   virtual void Populate(DrawList& list, const UIDrawContext& ctx) = 0;
 
-  Color GetColor() const { return color_; }
-  void SetColor(Color c) { color_ = c; }
+  // Colour tweens (DOColor, DOFade) drive the colour.
+  Color GetColor() const override { return color_; }
+  void SetColor(Color c) override { color_ = c; }
 
   /// Adds the base fields to a subclass' list.
   template <class C> static void BaseFields(FieldList<C>& f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "ui_fixture.h"
 
@@ -229,4 +230,53 @@ TEST(CanvasGroup, InteractableAndBlocksCombineUntilIgnoreParents) {
   EXPECT_TRUE(CanvasGroup::InteractableOf(leaf));
   gb->blocksRaycasts = false;
   EXPECT_FALSE(CanvasGroup::BlocksRaycastsOf(leaf));
+}
+
+TEST(CanvasGroup, ColourTweensDriveGroupsAndGraphics) {
+  World w;
+  Canvas* canvas = MakeCanvas(nullptr);
+  auto* panel = MakeRect("Panel", canvas->transform());
+  auto* group = panel->AddComponent<CanvasGroup>();
+  Image* img = MakeImage("Img", panel->transform());
+  Tweens::DOFade(group, 0, 1).SetEase(Ease::Linear);
+  Tweens::DOColor(img, {1, 0, 0, 1}, 1).SetEase(Ease::Linear);
+  for (int i = 0; i < 30; ++i) w.Step(1.f / 60);
+  EXPECT_NEAR(group->alpha, 0.5f, 0.02f);
+  EXPECT_NEAR(img->color().g, 0.5f, 0.02f);
+  EXPECT_NEAR(img->color().a, 1, 1e-5);
+  for (int i = 0; i < 40; ++i) w.Step(1.f / 60);
+  EXPECT_FLOAT_EQ(group->alpha, 0);
+}
+
+TEST(Text, DrawsInsideItsRectByAlignment) {
+  World w;
+  if (!Text2D::HasFont("DejaVuSans")) GTEST_SKIP() << "no DejaVuSans font on this machine";
+  Canvas* canvas = MakeCanvas(nullptr);
+  auto* go = MakeRect("Label", canvas->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 200}});
+  auto* text = go->AddComponent<Text>();
+  text->text("Hello");
+  text->fontSize = 40;
+  struct Case { TextAnchor a; bool left, top; };
+  for (Case c : {Case{TextAnchor::UpperLeft, true, true}, Case{TextAnchor::LowerRight, false, false}}) {
+    text->alignment = c.a;
+    DrawList list;
+    canvas->Submit(list);
+    ASSERT_EQ(list.items().size(), 1u);
+    const auto& v = list.vertices();
+    float minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (auto& p : v) {
+      minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+    }
+    // The label's rect spans 312..712 x 284..484 on screen.
+    EXPECT_GE(minX, 312 - 0.5f);
+    EXPECT_LE(maxX, 712 + 0.5f);
+    EXPECT_LT(maxX - minX, 400);
+    if (c.left) EXPECT_NEAR(minX, 312, 0.5f); else EXPECT_NEAR(maxX, 712, 0.5f);
+    if (c.top) EXPECT_NEAR(maxY, 484, 0.5f); else EXPECT_NEAR(minY, 284, 0.5f);
+  }
+  text->text("");
+  DrawList list;
+  canvas->Submit(list);
+  EXPECT_TRUE(list.items().empty());
 }
