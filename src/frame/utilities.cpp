@@ -296,6 +296,7 @@ std::optional<std::vector<uint8_t>> Base64Decode(const std::string& text) {
   // EVP_DecodeBlock keeps the bytes that '=' padding stands for; drop them.
   size_t pad = 0;
   if (text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
+  if (size_t(n) < pad) return std::nullopt;
   out.resize(size_t(n) - pad);
   return out;
 }

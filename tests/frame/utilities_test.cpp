@@ -427,3 +427,31 @@ TEST(AnimDuration, NamedAnimationOrMinusOne) {
   EXPECT_EQ(GameUtils::GetAnimDuration(static_cast<const SkeletonData*>(nullptr), "Idle"), -1);
 }
 }  // namespace
+
+namespace {
+TEST(ButtonUtilsTest, PressAndReleaseReachTheMenuWhileItLives) {
+  test::TestWorld tw;
+  auto ui = std::make_shared<FakeUi>();
+  InputSystem* input = tw->Sys<InputSystem>();
+  input->AddRaycaster(ui);
+  GameObject* btn = GameObject::Create("BtnPlay");
+  btn->AddComponent<ButtonUtils>();
+  ui->hits = {btn};
+  GameObject* menu = GameObject::Create("Menu");
+  std::vector<bool> seen;
+  ButtonUtils::s_SetPressButton = Bind<bool>(menu, [&](bool on) { seen.push_back(on); });
+
+  input->PushPointer(PointerOp::Down, 0, {10, 10});
+  tw.Step();
+  input->PushPointer(PointerOp::Up, 0, {10, 10});
+  tw.Step();
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+
+  Destroy(menu);  // no menu: presses change nothing
+  tw.Step();
+  input->PushPointer(PointerOp::Down, 0, {10, 10});
+  tw.Step();
+  EXPECT_EQ(seen.size(), 2u);
+  ButtonUtils::s_SetPressButton.reset();
+}
+}  // namespace
