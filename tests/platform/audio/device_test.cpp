@@ -1,0 +1,75 @@
+// The SDL device (through SDL's dummy driver, which needs no sound card) against the null
+// device: the mixer thread renders, and the trace is the same with either.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/audio/audio.h"
+#include "platform/trace/trace.h"
+
+using namespace zs;
+
+namespace {
+
+AudioClipPtr Tone(const char* name, int frames) {
+  auto c = AudioClip::Create(name, frames, 1, 22050);
+  c->SetData(std::vector<float>(size_t(frames), 0.3f), 0);
+  return c;
+}
+
+/// Plays a small scene for two seconds of frames and returns the trace lines it wrote.
+/// `pulled`: source frames the device rendered of the music while the main thread slept.
+std::vector<std::string> RunScene(bool headless, std::string* device, double* pulled) {
+  Trace::CaptureInMemory(true);
+  Trace::ClearLines();
+  {
+    WorldConfig cfg;
+    cfg.headless = headless;
+    World w(cfg);
+    auto* sys = w.Sys<AudioSystem>();
+    *device = sys->deviceName();
+    auto* music = GameObject::Create("Music")->AddComponent<AudioSource>();
+    music->playOnAwake(false);
+    music->clip(Tone("Loop", 22050));
+    music->loop(true);
+    auto* fx = GameObject::Create("Fx")->AddComponent<AudioSource>();
+    fx->playOnAwake(false);
+    fx->clip(Tone("Ding", 5000));
+    for (int f = 0; f < 120; ++f) {
+      if (f == 1) music->Play();
+      if (f == 10) fx->Play();
+      if (f == 20) fx->PlayOneShot(Tone("Pop", 3000), 0.5f);
+      if (f == 90) music->Stop();
+      w.Step(1.f / 60);
+      if (f == 30) {  // the music is voice 1
+        double before = sys->mixer().CursorOf(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        *pulled = sys->mixer().CursorOf(1) - before;
+      }
+    }
+  }
+  auto lines = Trace::Lines();
+  Trace::CaptureInMemory(false);
+  Trace::ClearLines();
+  return lines;
+}
+
+}  // namespace
+
+#ifndef ZS_HEADLESS_ONLY
+TEST(AudioDevice, SdlDeviceRendersAndTracesLikeTheNullDevice) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string nullName, sdlName;
+  double nullPulled = -1, sdlPulled = -1;
+  auto headless = RunScene(true, &nullName, &nullPulled);
+  auto window = RunScene(false, &sdlName, &sdlPulled);
+  EXPECT_EQ(nullName, "null");
+  ASSERT_EQ(sdlName, "sdl") << "SDL's dummy audio driver should open";
+  EXPECT_EQ(nullPulled, 0) << "nothing pulls frames from the null device's mixer";
+  EXPECT_GT(sdlPulled, 1000) << "the device thread rendered while the main thread slept";
+  EXPECT_EQ(headless, window);
+  EXPECT_GE(headless.size(), 4u);
+}
+#endif
