@@ -1,0 +1,166 @@
+#include "components/spine_controll.h"
+
+#include <algorithm>
+
+#include "platform/content/fields.h"
+#include "platform/core/game_object.h"
+
+using namespace zs;
+
+void SpineControll::Awake() {
+  p_Skele = GetComponent<SkeletonAnimation>();
+  if (!p_Skele) p_SkeleGraphic = GetComponent<SkeletonGraphic>();
+  m_SpineMeshRD = p_Skele ? static_cast<Renderer*>(p_Skele.get()) : GetComponent<Renderer>();
+  m_MatToReplaceList.clear();
+}
+
+void SpineControll::Start() {
+  m_Started = true;
+  Listen();
+}
+
+SkeletonPlayer* SpineControll::Player() const {
+  if (auto* s = p_Skele.get()) return s;
+  if (auto* g = p_SkeleGraphic.get()) return g;
+  return nullptr;
+}
+
+AnimationState* SpineControll::State() {
+  SkeletonPlayer* p = Player();
+  if (!p || !p->state()) return nullptr;
+  Listen();
+  return p->state();
+}
+
+bool SpineControll::EnsureSkeleton() {
+  SkeletonPlayer* p = Player();
+  if (!p) return false;
+  // An existing skeleton is kept. A missing asset is tried once (the loader logs it).
+  if (!p->valid() && !p->skeletonDataAsset.empty() && p->skeletonDataAsset != m_TriedAsset) {
+    m_TriedAsset = p->skeletonDataAsset;
+    p->Initialize();
+  }
+  if (!p->valid()) return false;
+  Listen();
+  return true;
+}
+
+void SpineControll::Listen() {
+  if (!m_Started) return;
+  SkeletonPlayer* p = Player();
+  AnimationState* st = p ? p->state() : nullptr;
+  if (!st || st == m_ListenedState) return;
+  AnimationListeners l;
+  l.complete = Bind<TrackEntry&>(this, [this](TrackEntry& e) { OnComplete(e); });
+  st->AddListener(std::move(l));
+  m_ListenedState = st;
+}
+
+void SpineControll::OnComplete(TrackEntry& entry) {
+  if (!m_Action) return;
+  std::string name = entry.animationName();
+  if (SkeletonPlayer* p = Player(); p && p->state())
+    if (auto cur = p->state()->GetCurrent(0)) name = cur->animationName();
+  // A copy: the listener usually clears (or replaces) itself while it runs.
+  auto action = m_Action;
+  action(name);
+}
+
+void SpineControll::ChangeAnim(const std::string& _Name, bool _Loop) {
+  AnimationState* st = State();
+  if (!st) return;
+  m_TrackEntry = st->SetAnimation(0, _Name, _Loop);
+}
+
+void SpineControll::ChangeAnimOther(const std::string& _Name, bool _Loop) {
+  AnimationState* st = State();
+  if (!st) return;
+  if (auto cur = st->GetCurrent(0); cur && cur->animationName() == _Name) return;
+  m_TrackEntry = st->SetAnimation(0, _Name, _Loop);
+}
+
+void SpineControll::AddAnim(const std::string& _Name, bool _Loop) {
+  AnimationState* st = State();
+  if (!st) return;
+  // The delay is one cycle of the entry it follows, counted from that entry's start.
+  float delay = m_TrackEntry ? m_TrackEntry->animation().duration : 0.f;
+  if (auto e = st->AddAnimation(0, _Name, _Loop, delay)) m_TrackEntry = e;
+}
+
+void SpineControll::SetSpeed(float _Value) {
+  if (SkeletonPlayer* p = Player()) p->timeScale = _Value;
+}
+
+float SpineControll::GetTime() const { return m_TrackEntry ? m_TrackEntry->AnimationTime() : 0.f; }
+
+bool SpineControll::CompareAnimationName(const std::string& _Name) const {
+  SkeletonPlayer* p = Player();
+  if (!p || !p->state()) return false;
+  auto cur = p->state()->GetCurrent(0);
+  return cur && cur->animationName() == _Name;
+}
+
+void SpineControll::ChangeSkin(const std::string& _NameSkin) {
+  if (!EnsureSkeleton()) return;
+  Skeleton* s = Player()->skeleton();
+  if (s->SetSkin(_NameSkin)) s->SetSlotsToSetupPose();
+}
+
+void SpineControll::ChangeSkin(int skinIndex) {
+  SkeletonPlayer* p = Player();
+  if (!p || !p->skeleton() || !p->skeletonData()) return;
+  Skeleton* s = p->skeleton();
+  if (s->SetSkin(skinIndex)) s->SetToSetupPose();
+}
+
+void SpineControll::ResetPose() {
+  if (SkeletonPlayer* p = Player(); p && p->skeleton()) p->skeleton()->SetToSetupPose();
+}
+
+void SpineControll::ChangeColor(Color _Color) {
+  if (!EnsureSkeleton()) return;
+  for (Slot& slot : Player()->skeleton()->slots()) slot.color = _Color;
+}
+
+void SpineControll::ChangeColorSpine(Color _Color) {
+  if (!EnsureSkeleton()) return;
+  Player()->skeleton()->color = _Color;
+}
+
+void SpineControll::ChangeMaskInteraction(SpriteMaskInteraction maskInteraction, bool manual) {
+  SkeletonAnimation* ske = p_Skele.get();
+  if (!ske || !m_SpineMeshRD) return;
+  switch (maskInteraction) {
+    case SpriteMaskInteraction::VisibleOutsideMask:
+      // Manual: the renderer itself stays unmasked and the materials test "greater".
+      ske->maskInteraction = manual ? SpriteMaskInteraction::None : SpriteMaskInteraction::VisibleOutsideMask;
+      if (manual) ChangeRenderMatsProperty(StencilComp::Greater);
+      break;
+    case SpriteMaskInteraction::VisibleInsideMask:
+      ske->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+      if (manual) ChangeRenderMatsProperty(StencilComp::LessEqual);
+      break;
+    case SpriteMaskInteraction::None:
+      ske->maskInteraction = SpriteMaskInteraction::None;
+      if (manual) ChangeRenderMatsProperty(StencilComp::Always);
+      break;
+    default:
+      break;
+  }
+}
+
+void SpineControll::ChangeRenderMatsProperty(StencilComp stencilCompare) {
+  Renderer* rd = m_SpineMeshRD.get();
+  if (!rd) return;
+  m_MatToReplaceList.clear();
+  // Our renderers draw with one shared material; without one they use the global default,
+  // which is left alone so that unrelated sprites keep drawing unmasked.
+  std::vector<MaterialPtr> shared;
+  if (auto m = rd->sharedMaterial()) shared.push_back(m);
+  for (auto& m : shared)
+    if (std::find(m_MatToReplaceList.begin(), m_MatToReplaceList.end(), m) == m_MatToReplaceList.end())
+      m_MatToReplaceList.push_back(m);
+  for (auto& m : m_MatToReplaceList) m->SetFloat("_StencilComp", float(int(stencilCompare)));
+}
+
+ZS_COMPONENT(SpineControll)
