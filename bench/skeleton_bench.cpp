@@ -1,0 +1,59 @@
+// One frame of 200 skeletons of 30 bones: state update, apply (bezier rotate, translate and
+// scale on every bone) and world transforms. Target: < 1 ms per frame (median).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/skeleton/animation_state.h"
+
+using namespace zs;
+
+namespace {
+
+std::string MakeSkeletonJson(int bones) {
+  std::string b = R"({"name":"b0"})", tl;
+  for (int i = 1; i < bones; ++i) {
+    b += R"(,{"name":"b)" + std::to_string(i) + R"(","parent":"b)" + std::to_string((i - 1) / 2) + R"(","x":10,"rotation":5})";
+  }
+  for (int i = 0; i < bones; ++i) {
+    if (i) tl += ",";
+    tl += R"("b)" + std::to_string(i) + R"(":{"rotate":[{"value":0,"curve":[0.2,0,0.4,20]},{"time":0.6,"value":20},{"time":1.2,"value":0}],)"
+          R"("translate":[{"x":0,"y":0},{"time":0.5,"x":4,"y":2},{"time":1.2}],)"
+          R"("scale":[{"curve":[0.2,1,0.4,1.1,0.2,1,0.4,1.1]},{"time":0.6,"x":1.1,"y":1.1},{"time":1.2}]})";
+  }
+  return R"({"skeleton":{"spine":"4.2.0"},"bones":[)" + b + R"(],"animations":{"Idle":{"bones":{)" + tl + "}}}}";
+}
+
+void BM_Skeletons200x30(benchmark::State& st) {
+  std::string err;
+  std::shared_ptr<const SkeletonData> data = SkeletonJson::Read(MakeSkeletonJson(30), nullptr, "bench.json", &err);
+  if (!data) {
+    st.SkipWithError(err.c_str());
+    return;
+  }
+  struct Inst {
+    std::unique_ptr<Skeleton> sk;
+    std::unique_ptr<AnimationState> state;
+  };
+  std::vector<Inst> all(200);
+  for (size_t i = 0; i < all.size(); ++i) {
+    all[i].sk = std::make_unique<Skeleton>(data);
+    all[i].state = std::make_unique<AnimationState>(data);
+    all[i].state->SetAnimation(0, "Idle", true)->trackTime = 0.01f * float(i);
+  }
+  for (auto _ : st) {
+    for (auto& in : all) {
+      in.state->Update(1.f / 60);
+      in.state->Apply(*in.sk);
+      in.sk->UpdateWorldTransform();
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Skeletons200x30)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
