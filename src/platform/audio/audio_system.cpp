@@ -24,7 +24,15 @@ void AudioSystem::SetVolume(float v) {
 
 void AudioSystem::SetDevicePaused(bool on) {
   devicePaused_ = on;
-  if (device_) device_->SetPaused(on);
+  ApplyDevicePause();
+}
+
+void AudioSystem::ApplyDevicePause() {
+  // The backend pauses the world when the window is minimised or loses focus; the device
+  // follows it, so sound stops and resumes with the game.
+  bool want = devicePaused_ || (world && world->paused());
+  if (device_ && want != deviceIsPaused_) device_->SetPaused(want);
+  deviceIsPaused_ = want;
 }
 
 void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> dev) {
@@ -33,7 +41,8 @@ void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> dev) {
   if (device_ && !device_->Open(mixer_)) device_ = std::make_unique<NullAudioDevice>();
   if (device_) {
     mixer_.SetOutputRate(device_->rate());
-    device_->SetPaused(devicePaused_);
+    deviceIsPaused_ = devicePaused_ || (world && world->paused());
+    device_->SetPaused(deviceIsPaused_);
   }
 }
 
@@ -80,6 +89,7 @@ void AudioSystem::RunAwakePlays() {
 
 void AudioSystem::PreUpdate() {
   EnsureDevice();
+  ApplyDevicePause();
   RunAwakePlays();
   const bool frozen = paused_ || devicePaused_ || (world && world->paused());
   const double dt = frozen || !world ? 0.0 : double(world->unscaledDeltaTime());

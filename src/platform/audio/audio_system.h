@@ -32,7 +32,8 @@ class AudioSystem final : public System {
   /// Master volume 0..1 (AudioListener::volume).
   float volume() const { return volume_; }
   void SetVolume(float v);
-  /// Window pause rules: stops the device and freezes source time while set.
+  /// Stops the device and freezes source time while set. The device also pauses by itself
+  /// while the world is paused (the backend's window pause rules), checked once a frame.
   void SetDevicePaused(bool on);
   bool devicePaused() const { return devicePaused_; }
 
@@ -56,6 +57,7 @@ class AudioSystem final : public System {
   uint64_t NewVoiceId() { return ++lastVoice_; }
   uint64_t frame() const;
   void EnsureDevice();
+  void ApplyDevicePause();
   void RunAwakePlays();
 
   Mixer mixer_;
@@ -65,7 +67,7 @@ class AudioSystem final : public System {
   std::vector<VoiceDesc> scratch_;
   uint64_t lastVoice_ = 0;
   float volume_ = 1;
-  bool paused_ = false, devicePaused_ = false, dirty_ = false;
+  bool paused_ = false, devicePaused_ = false, deviceIsPaused_ = false, dirty_ = false;
 };
 
 }  // namespace zs

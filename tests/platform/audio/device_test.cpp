@@ -73,3 +73,46 @@ TEST(AudioDevice, SdlDeviceRendersAndTracesLikeTheNullDevice) {
   EXPECT_GE(headless.size(), 4u);
 }
 #endif
+
+namespace {
+class FakeDevice final : public AudioDevice {
+ public:
+  explicit FakeDevice(std::vector<bool>* log) : log_(log) {}
+  bool Open(Mixer&) override { return true; }
+  void Close() override {}
+  void SetPaused(bool p) override { log_->push_back(p); }
+  int rate() const override { return 48000; }
+  std::string name() const override { return "fake"; }
+
+ private:
+  std::vector<bool>* log_;
+};
+}  // namespace
+
+TEST(AudioDevice, FollowsTheWorldPauseAndFreezesSourceTime) {
+  World w;
+  std::vector<bool> pauses;
+  auto* sys = w.Sys<AudioSystem>();
+  sys->UseDevice(std::make_unique<FakeDevice>(&pauses));
+  auto* s = GameObject::Create("Music")->AddComponent<AudioSource>();
+  s->clip(Tone("Song", 22050));
+  s->loop(true);
+  w.Step(1.f / 60);  // play on awake
+  ASSERT_TRUE(s->isPlaying());
+  w.Step(1.f / 60);
+  const float t = s->time();
+
+  w.SetPaused(true);  // what the backend does when the window is minimised
+  for (int i = 0; i < 30; ++i) w.Step(1.f / 60);
+  EXPECT_EQ(s->time(), t);
+  EXPECT_TRUE(s->isPlaying());
+  w.SetPaused(false);
+  w.Step(1.f / 60);
+  EXPECT_GT(s->time(), t);
+
+  sys->SetDevicePaused(true);
+  sys->SetDevicePaused(true);
+  w.Step(1.f / 60);
+  sys->SetDevicePaused(false);
+  EXPECT_EQ(pauses, (std::vector<bool>{false, true, false, true, false})) << "opened running; one call per change";
+}
