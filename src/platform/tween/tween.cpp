@@ -27,6 +27,12 @@ float SafeSeconds(float s) { return s > 0 && std::isfinite(s) ? s : 0.f; }
 // Seconds the record takes inside a sequence: delay and loops (endless counts as one).
 float SpanOf(const TweenRec& r, float duration) { return r.delay + duration * float(std::max(1, r.loops)); }
 
+// Callbacks are bound to the tween's target as well as to their own owner: a target destroyed
+// by an earlier callback of the same step silences the rest.
+void Fire(const TweenRec& r, const Action& cb) {
+  if (cb && !r.TargetDead()) cb();
+}
+
 // Guards against a storm of callbacks when one huge step crosses many short loops.
 constexpr int kMaxLoopCallbacksPerStep = 64;
 constexpr int kMaxSequenceLoopsPerStep = 8;
@@ -120,7 +126,7 @@ void TweenSystem::Goto(TweenRec& r, double pos, bool fire) {
   if (!r.started) {
     r.started = true;
     if (r.driver) r.driver->Capture(r.relative);
-    if (fire) r.onStart();
+    if (fire) Fire(r, r.onStart);
     if (r.killed) return;
   }
   if (r.isSequence) r.duration = TotalDuration(r);
@@ -145,18 +151,18 @@ void TweenSystem::Goto(TweenRec& r, double pos, bool fire) {
   else ApplyTweener(r, loop, u);
   r.pos = pos;
   if (r.killed) return;
-  if (fire) r.onUpdate();
+  if (fire) Fire(r, r.onUpdate);
 
   const int completedNow = done ? L : loop;
   if (fire && completedNow > r.completedLoops && r.onStepComplete) {
     int calls = std::min(completedNow - r.completedLoops, kMaxLoopCallbacksPerStep);
-    for (int i = 0; i < calls && !r.killed; ++i) r.onStepComplete();
+    for (int i = 0; i < calls && !r.killed; ++i) Fire(r, r.onStepComplete);
   }
   r.completedLoops = completedNow;
   if (r.killed) return;
   if (done && !r.complete) {
     r.complete = true;
-    if (fire) r.onComplete();
+    if (fire) Fire(r, r.onComplete);
     if (r.autoKill && !r.parent && !r.killed) MarkKilled(r);
   } else if (!done) {
     r.complete = false;
@@ -220,7 +226,7 @@ void TweenSystem::DriveItems(TweenRec& r, float from, float to, bool fire) {
       bool crossed = forward ? (from < it.start && it.start <= to) : (to <= it.start && it.start < from);
       if (fire && crossed) {
         Action cb = it.cb;  // the callback may add items to this sequence
-        cb();
+        Fire(r, cb);
       }
       continue;
     }

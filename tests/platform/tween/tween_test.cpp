@@ -172,6 +172,16 @@ TEST_F(TweenTest, DestroyedTargetKillsTheTweenSilently) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(TweenTest, TargetDestroyedByItsOwnCallbackSilencesTheRest) {
+  auto* go = GameObject::Create("Popped");
+  Tweens::DOScale(go->transform(), 0.f, 0.25f)
+      .OnUpdate([&] { if (go->transform()->localScale().x == 0) Destroy(go); })  // in the last step
+      .OnComplete(Note("complete"));
+  Frames(8);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, CallbacksAreBoundToTheirOwner) {
   auto* owner = GameObject::Create("Owner")->AddComponent<Host>();
   Tweens::DOMoveX(tr, 1, 0.5f).OnComplete(Bind(owner, [&] { log.push_back("owned"); }));
