@@ -1,5 +1,6 @@
 // Mixing cost: 32 voices of 22.05 kHz mono clips resampled into 48 kHz stereo, in device-sized
-// buffers. "rt_pct" is the share of one core's real time the mix takes (target: under 5).
+// buffers. "rt_pct" is the share of one core's real time the mix takes, in percent (target:
+// under 5); Google Benchmark prints it with an "s" suffix because it is an inverted rate.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -84,7 +84,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
 
 void AudioSource::Stop() {
   if (Active()) {
-    const std::string& name = clip_ ? clip_->name() : oneShots_.back().clip->name();
+    const std::string& name = playing_ && clip_ ? clip_->name() : oneShots_.back().clip->name();
     TraceEvent("sound_stop").Str("clip", name).Str("obj", GetName()).Emit();
   }
   StopSilently();

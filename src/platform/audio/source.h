@@ -63,7 +63,8 @@ class AudioSource : public Component {
   void Stop();
   void Pause();
   void UnPause();
-  /// Plays `c` once at volume × volumeScale, overlapping whatever plays on this source.
+  /// Plays `c` once at volume × volumeScale, overlapping whatever plays on this source
+  /// (a paused source resumes). At most 64 one-shots per source; the oldest gives way.
   void PlayOneShot(const AudioClipPtr& c, float volumeScale = 1);
 
   static void Fields(FieldList<AudioSource>& f);
