@@ -151,8 +151,11 @@ void World::Step(float dt) {
   time_ += dt_;
   unscaledTime_ += dt;
   Trace::SetClock(frame_, time_);
+  // Systems made during the frame (first use from inside another system) join next frame;
+  // iterating a snapshot keeps the loops valid while the list grows.
+  const std::vector<System*> systems = orderedSystems_;
 
-  for (auto* s : orderedSystems_) s->PreUpdate();
+  for (auto* s : systems) s->PreUpdate();
 
   fixedAccum_ += dt_;
   int fixedSteps = 0;
@@ -162,7 +165,7 @@ void World::Step(float dt) {
     size_t n = updatables_.size();
     for (size_t i = 0; i < n; ++i)
       if (Component* c = updatables_[i]; c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-    for (auto* s : orderedSystems_) s->FixedStep();
+    for (auto* s : systems) s->FixedStep();
   }
   if (fixedSteps == 8) fixedAccum_ = 0;
 
@@ -174,18 +177,18 @@ void World::Step(float dt) {
     if (Component* c = updatables_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
 
   routines_->Tick();
-  for (auto* s : orderedSystems_) s->Update();
+  for (auto* s : systems) s->Update();
 
   n = updatables_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* c = updatables_[i]; c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  for (auto* s : orderedSystems_) s->LateUpdate();
+  for (auto* s : systems) s->LateUpdate();
   inUpdate_ = false;
 
-  for (auto* s : orderedSystems_) s->Render();
+  for (auto* s : systems) s->Render();
 
   routines_->TickEndOfFrame();
-  for (auto* s : orderedSystems_) s->EndFrame();
+  for (auto* s : systems) s->EndFrame();
 
   for (size_t i = 0; i < delayed_.size();) {
     if (!delayed_[i].target) {
