@@ -5,6 +5,7 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/trace/trace.h"
+#include "platform/ui/ui.h"
 
 namespace zs::app {
 namespace {
@@ -37,8 +38,10 @@ void StartAutoplay(const AutoplayRoute& route) {
 
 bool ScreenPointOf(const std::string& nameOrPath, Vec2& out) {
   GameObject* go = World::Get().Find(nameOrPath);
+  if (!go) return false;
+  if (UI::ScreenPointOf(go, out)) return true;  // UI elements map through their canvas camera
   Camera* cam = Camera::main();
-  if (!go || !cam) return false;
+  if (!cam) return false;
   out = cam->WorldToScreenPoint(go->transform()->position()).xy();
   return true;
 }
