@@ -1,0 +1,90 @@
+// The executable as a player or CI sees it: exit codes, and byte-identical traces for
+// identical arguments and inputs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/options.h"
+
+namespace {
+const std::string kBin = ZS_BINARY;
+const std::string kFix = std::string(ZS_SOURCE_DIR) + "/tests/app/fixtures";
+
+struct RunResult {
+  int code;
+  std::string out;
+};
+RunResult RunGame(const std::string& args) {
+  std::string cmd = kBin + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int st = pclose(p);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+TEST(Runner, BadInputsExitWithCodeTwoAndNameTheProblem) {
+  struct Case {
+    std::string args, mentions;
+  } cases[] = {
+      {"--headless --bogus", "--bogus"},
+      {"--headless --frames x", "--frames"},
+      {"--headless --screen 10by10", "--screen"},
+      {"--headless --assets /nonexistent/dir", "/nonexistent/dir"},
+      {"--headless --assets " + kFix + " --scene Missing", "Missing"},
+      {"--headless --assets " + kFix + " --autoplay nowhere", "nowhere"},
+      {"--headless --assets " + kFix + " --script /nonexistent.jsonl", "/nonexistent.jsonl"},
+      {"--headless --assets " + kFix + " --script " + kFix + "/bad_op.jsonl", "bad_op.jsonl:1"},
+  };
+  for (auto& c : cases) {
+    RunResult r = RunGame(c.args);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST(Runner, SameScriptAndSeedGiveIdenticalTraces) {
+  std::string dir = ::testing::TempDir();
+  std::string base = "--headless --frames 90 --assets " + kFix + " --script " + kFix + "/tap_drag.jsonl --seed 7";
+  for (int i = 0; i < 2; ++i) {
+    RunResult r = RunGame(base + " --data-dir " + dir + "/d" + std::to_string(i) + " --trace " + dir + "/t" +
+                      std::to_string(i) + ".jsonl");
+    ASSERT_EQ(r.code, 0) << r.out;
+  }
+  std::string a = ReadFile(dir + "/t0.jsonl"), b = ReadFile(dir + "/t1.jsonl");
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a.find("\"ev\":\"scene\",\"name\":\"Logo\""), std::string::npos);
+  EXPECT_NE(a.find("\"ev\":\"input\",\"op\":\"down\""), std::string::npos);
+  EXPECT_NE(a.find("\"ev\":\"input\",\"op\":\"move\""), std::string::npos);
+}
+
+TEST(Options, ParsesEveryOption) {
+  std::string err;
+  auto o = zs::app::ParseOptions({"--headless", "--seconds", "2.5", "--fixed-dt", "0.02", "--seed", "3", "--screen",
+                                  "800x600", "--trace", "-", "--autoplay", "intro", "--stats"},
+                                 &err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_TRUE(o->headless);
+  EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
+  EXPECT_DOUBLE_EQ(o->fixedDt, 0.02);
+  EXPECT_EQ(o->seed, 3u);
+  EXPECT_EQ(o->screenW, 800);
+  EXPECT_EQ(o->screenH, 600);
+  EXPECT_EQ(o->autoplay, "intro");
+  EXPECT_FALSE(zs::app::ParseOptions({"--seconds", "1", "--frames", "2"}, &err));
+}
