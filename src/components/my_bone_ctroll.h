@@ -53,7 +53,6 @@ class MyBoneCtroll : public zs::Component {
 
   void Awake() override;
   void Start() override { Init(); }
-  bool WantsUpdate() const override { return false; }
   static void Fields(zs::FieldList<MyBoneCtroll>& f);
 
  private:

@@ -62,7 +62,6 @@ class SpineControll : public zs::Component {
 
   void Awake() override;
   void Start() override;
-  bool WantsUpdate() const override { return false; }
 
   /// The skeleton player (world or UI) on this object, or null.
   zs::SkeletonPlayer* Player() const;

@@ -75,19 +75,21 @@ void SwipeController::MoveCards(float step) {
     }
 }
 
+float SwipeController::RotationAt(float x) const {
+  float angle;
+  if (x <= m_RotationZone.x) angle = m_RotationRange.x;
+  else if (x >= m_RotationZone.y) angle = m_RotationRange.y;
+  else angle = x / m_RotationZone.y * m_RotationRange.y;
+  if (angle > 180) angle -= 360;
+  return mathf::Clamp(angle, m_RotationRange.x, m_RotationRange.y);
+}
+
 void SwipeController::RotateCards() {
   for (auto& card : p_CardList) {
     GameObject* go = card.get();
     if (!go) continue;
-    float x = go->transform()->position().x;
-    float angle;
-    if (x <= m_RotationZone.x) angle = m_RotationRange.x;
-    else if (x >= m_RotationZone.y) angle = m_RotationRange.y;
-    else angle = x / m_RotationZone.y * m_RotationRange.y;
-    if (angle > 180) angle -= 360;
-    angle = mathf::Clamp(angle, m_RotationRange.x, m_RotationRange.y);
     Vec3 e = go->transform()->localEulerAngles();
-    go->transform()->localEulerAngles({e.x, angle, e.z});
+    go->transform()->localEulerAngles({e.x, RotationAt(go->transform()->position().x), e.z});
   }
 }
 

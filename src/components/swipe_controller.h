@@ -23,6 +23,8 @@ class SwipeController : public zs::Component {
 
   /// Depth of a card at world x: 0.6911111 x |x| - 122.
   static float DepthAt(float x);
+  /// Turn about the vertical axis (degrees) of a card at world x.
+  float RotationAt(float x) const;
 
   void Start() override;
   void Update() override;
