@@ -19,6 +19,13 @@ void SpineControll::Start() {
   Listen();
 }
 
+void SpineControll::OnDestroy() {
+  // Leave the state if the skeleton outlives this component (a dead listener would only be skipped).
+  SkeletonPlayer* p = Player();
+  if (p && p->state() && p->state() == m_ListenedState) p->state()->RemoveListener(m_ListenerId);
+  m_ListenedState = nullptr;
+}
+
 SkeletonPlayer* SpineControll::Player() const {
   if (auto* s = p_Skele.get()) return s;
   if (auto* g = p_SkeleGraphic.get()) return g;
@@ -52,7 +59,7 @@ void SpineControll::Listen() {
   if (!st || st == m_ListenedState) return;
   AnimationListeners l;
   l.complete = Bind<TrackEntry&>(this, [this](TrackEntry& e) { OnComplete(e); });
-  st->AddListener(std::move(l));
+  m_ListenerId = st->AddListener(std::move(l));
   m_ListenedState = st;
 }
 

@@ -62,6 +62,7 @@ class SpineControll : public zs::Component {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   /// The skeleton player (world or UI) on this object, or null.
   zs::SkeletonPlayer* Player() const;
@@ -76,6 +77,7 @@ class SpineControll : public zs::Component {
 
   zs::Callback<std::string> m_Action;
   const zs::AnimationState* m_ListenedState = nullptr;
+  int m_ListenerId = 0;
   bool m_Started = false;
   std::string m_TriedAsset;
 };
