@@ -79,7 +79,7 @@ class Component : public Object {
   virtual void OnTriggerExit2D(Collider2D*) {}
 
   /// True for components whose Update/LateUpdate/FixedUpdate do real work; the world only
-  /// iterates those (override to return false for pure-data components).
+  /// iterates those (override to return false for pure-data components). Start runs either way.
   virtual bool WantsUpdate() const { return true; }
 
  private:

@@ -59,10 +59,12 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent, bool
 }
 
 void World::RegisterUpdatable(Component* c) {
+  // Every component gets its Start; only those that want per-frame hooks join the update list.
+  if (dynamic_cast<Transform*>(c)) return;
+  if (!c->started_) pendingStart_.push_back(c);
   if (!c->WantsUpdate() || c->updateSlot_ >= 0) return;
   c->updateSlot_ = int(updatables_.size());
   updatables_.push_back(c);
-  pendingStart_.push_back(c);
 }
 void World::UnregisterUpdatable(Component* c) {
   if (c->updateSlot_ >= 0 && c->updateSlot_ < int(updatables_.size()) && updatables_[c->updateSlot_] == c)

@@ -181,3 +181,19 @@ TEST_F(CoreTest, MissingSceneKeepsCurrentOne) {
   Step();
   EXPECT_TRUE(s);
 }
+
+namespace {
+class NoUpdate : public Component {
+ public:
+  bool WantsUpdate() const override { return false; }
+  void Start() override { g_log.push_back("n.Start"); }
+  void Update() override { g_log.push_back("n.Update"); }
+};
+}  // namespace
+
+TEST_F(CoreTest, ComponentsWithoutUpdatesStillStart) {
+  GameObject::Create("A")->AddComponent<NoUpdate>();
+  Step();
+  Step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"n.Start"}));
+}
