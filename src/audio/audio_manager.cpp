@@ -94,8 +94,9 @@ void AudioWorker::Update() {
     s->loop(m_IsLoop);
     s->playOnAwake(m_DoPlayOnAwake);
   }
-  // A paused source does not play, but a paused sound has not ended.
-  if (m_IsLoop || !m_StartedPlaying || m_IsPaused || IsPlaying()) return;
+  // A paused source does not play, but a paused sound has not ended. A loop never stops by
+  // itself, so a loop seen stopped was stopped (StopAudioWorker, Mute) and ends like any sound.
+  if (!m_StartedPlaying || m_IsPaused || IsPlaying()) return;
   Finish();
   RunCallback();
 }
