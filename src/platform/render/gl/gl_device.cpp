@@ -29,20 +29,24 @@ void main() {
   gl_Position = uMvp * vec4(aPos.xy, 0.0, 1.0);
 })";
 
-const char* kFrag = R"(#version 300 es
+// One program per shader kind: branches in the fragment shader cost every pixel on software
+// renderers.
+const char* kFragHead = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vCol;
 uniform sampler2D uTex;
 uniform vec4 uTint;
-uniform int uMode;  // 0 sprite, 1 stencil mask, 2 unknown shader
 out vec4 oCol;
-void main() {
-  vec4 c = texture(uTex, vUv) * vCol * uTint;
-  if (uMode == 1 && c.a < 0.1) discard;  // transparent texels of a sprite mask write nothing
-  if (uMode == 2) c = vec4(1.0, 0.0, 1.0, c.a > 0.0 ? 1.0 : 0.0);
-  oCol = c;
-})";
+)";
+const char* kFragBody[3] = {
+    // sprite
+    "void main() { oCol = texture(uTex, vUv) * vCol * uTint; }",
+    // stencil mask: transparent texels of a sprite mask write nothing
+    "void main() { vec4 c = texture(uTex, vUv) * vCol * uTint; if (c.a < 0.1) discard; oCol = c; }",
+    // unknown shader: visible magenta
+    "void main() { float a = (texture(uTex, vUv) * vCol).a; oCol = vec4(1.0, 0.0, 1.0, a > 0.0 ? 1.0 : 0.0); }",
+};
 
 uint32_t Compile(GLenum type, const char* src, std::string* error) {
   GLuint s = glCreateShader(type);
@@ -88,40 +92,48 @@ void Ortho(float l, float r, float b, float t, float m[16]) {
 GlDevice::~GlDevice() {
   if (!prog_) return;
   if (makeCurrent) makeCurrent();
-  glDeleteProgram(prog_);
+  for (auto& p : progs_)
+    if (p.id) glDeleteProgram(p.id);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
   glDeleteVertexArrays(1, &vao_);
 }
 
-void GlDevice::AbandonContext() { prog_ = vao_ = vbo_ = ibo_ = 0; }
+void GlDevice::AbandonContext() {
+  prog_ = vao_ = vbo_ = ibo_ = 0;
+  for (auto& p : progs_) p = {};
+}
 
 bool GlDevice::Init(std::string* error) {
   ctx_ = ++gContextGen;
   uint32_t vs = Compile(GL_VERTEX_SHADER, kVert, error);
   if (!vs) return false;
-  uint32_t fs = Compile(GL_FRAGMENT_SHADER, kFrag, error);
-  if (!fs) { glDeleteShader(vs); return false; }
-  prog_ = glCreateProgram();
-  glAttachShader(prog_, vs);
-  glAttachShader(prog_, fs);
-  glLinkProgram(prog_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(prog_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(prog_, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader link failed: ") + log;
-    glDeleteProgram(prog_);
-    prog_ = 0;
-    return false;
+  for (int k = 0; k < 3; ++k) {
+    std::string src = std::string(kFragHead) + kFragBody[k];
+    uint32_t fs = Compile(GL_FRAGMENT_SHADER, src.c_str(), error);
+    if (!fs) { glDeleteShader(vs); return false; }
+    Program& P = progs_[k];
+    P.id = glCreateProgram();
+    glAttachShader(P.id, vs);
+    glAttachShader(P.id, fs);
+    glLinkProgram(P.id);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(P.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      glGetProgramInfoLog(P.id, sizeof log, nullptr, log);
+      if (error) *error = std::string("shader link failed: ") + log;
+      glDeleteShader(vs);
+      return false;
+    }
+    P.mvp = glGetUniformLocation(P.id, "uMvp");
+    P.tint = glGetUniformLocation(P.id, "uTint");
+    glUseProgram(P.id);
+    glUniform1i(glGetUniformLocation(P.id, "uTex"), 0);
   }
-  uMvp_ = glGetUniformLocation(prog_, "uMvp");
-  uTint_ = glGetUniformLocation(prog_, "uTint");
-  uMode_ = glGetUniformLocation(prog_, "uMode");
-  uTex_ = glGetUniformLocation(prog_, "uTex");
+  glDeleteShader(vs);
+  prog_ = progs_[0].id;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -171,11 +183,16 @@ uint32_t GlDevice::TextureId(Texture* t) {
 
 void GlDevice::Bind(const DrawItem& it) {
   int mode = it.shader == ShaderKind::Mask ? 1 : it.shader == ShaderKind::Unknown ? 2 : 0;
-  if (mode != mode_) { glUniform1i(uMode_, mode); mode_ = mode; }
+  if (mode != mode_) {
+    glUseProgram(progs_[mode].id);
+    glUniformMatrix4fv(progs_[mode].mvp, 1, GL_FALSE, mvp_);
+    mode_ = mode;
+    tint_ = {-1, -1, -1, -1};
+  }
   uint32_t id = TextureId(it.texture);
   if (id != tex_) { glBindTexture(GL_TEXTURE_2D, id); tex_ = id; }
   Color tint = it.material ? it.material->color : Color::White();
-  if (!(tint == tint_)) { glUniform4f(uTint_, tint.r, tint.g, tint.b, tint.a); tint_ = tint; }
+  if (!(tint == tint_)) { glUniform4f(progs_[mode].tint, tint.r, tint.g, tint.b, tint.a); tint_ = tint; }
   uint64_t sk = it.stencil.Key();
   if (sk != stencilKey_) {
     const StencilState& s = it.stencil;
@@ -196,9 +213,17 @@ void GlDevice::Bind(const DrawItem& it) {
     glColorMask(cw, cw, cw, cw);
     stencilKey_ = sk;
   }
+  // Scissor only when it cuts something: a full-screen scissor still costs software renderers.
   Rect clip = it.clip.w > 0 ? it.clip : viewport_;
+  bool full = clip.x <= 0 && clip.y <= 0 && clip.w >= viewW_ && clip.h >= viewH_;
+  if (full) clip = {0, 0, 0, 0};
   if (!(clip.x == scissor_.x && clip.y == scissor_.y && clip.w == scissor_.w && clip.h == scissor_.h)) {
-    glScissor(int(clip.x), int(clip.y), int(clip.w), int(clip.h));
+    if (full) {
+      glDisable(GL_SCISSOR_TEST);
+    } else {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(int(clip.x), int(clip.y), int(clip.w), int(clip.h));
+    }
     scissor_ = clip;
   }
 }
@@ -231,8 +256,6 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
   if (makeCurrent) makeCurrent();
   for (uint32_t id : GpuGarbage::Take(ctx_)) glDeleteTextures(1, &id);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glUseProgram(prog_);
-  glUniform1i(uTex_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -242,7 +265,7 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
   mode_ = -1;
   tex_ = 0;
@@ -250,17 +273,22 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
   tint_ = {-1, -1, -1, -1};
   scissor_ = {-1, -1, -1, -1};
 
+  viewW_ = w;
+  viewH_ = h;
   // The whole screen starts black (areas no camera covers stay black).
   viewport_ = {0, 0, float(w), float(h)};
   glViewport(0, 0, w, h);
   glScissor(0, 0, w, h);
   glColorMask(1, 1, 1, 1);
   glStencilMask(0xff);
-  glClearColor(0, 0, 0, 1);
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  bool covered = !cameras.empty() && cameras[0]->clearColor() && cameras[0]->viewport().x <= 0 &&
+                 cameras[0]->viewport().y <= 0 && cameras[0]->viewport().w >= 1 && cameras[0]->viewport().h >= 1;
+  if (!covered) {  // the first camera's clear would paint all of it anyway
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
 
-  float mvp[16];
   for (Camera* cam : cameras) {
     Rect vp = cam->viewport();
     viewport_ = {vp.x * w, vp.y * h, vp.w * w, vp.h * h};
@@ -275,8 +303,8 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
     glClear((cam->clearColor() ? GL_COLOR_BUFFER_BIT : 0) | GL_STENCIL_BUFFER_BIT);
     Vec3 c = cam->transform()->position();
     float halfH = cam->orthographicSize(), halfW = halfH * cam->aspect();
-    Ortho(c.x - halfW, c.x + halfW, c.y - halfH, c.y + halfH, mvp);
-    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp);
+    Ortho(c.x - halfW, c.x + halfW, c.y - halfH, c.y + halfH, mvp_);
+    mode_ = -1;  // the next Bind loads the matrix into its program
     DrawRange(list, DrawSpace::World, cam->cullingMask, st);
   }
 
@@ -290,8 +318,8 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
   glClear(GL_STENCIL_BUFFER_BIT);
   glEnable(GL_SCISSOR_TEST);
   scissor_ = {-1, -1, -1, -1};
-  Ortho(0, float(w), 0, float(h), mvp);
-  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp);
+  Ortho(0, float(w), 0, float(h), mvp_);
+  mode_ = -1;
   DrawRange(list, DrawSpace::Screen, ~0u, st);
 
   glDisable(GL_SCISSOR_TEST);

@@ -33,7 +33,9 @@ class GlDevice : public RenderDevice {
   uint32_t TextureId(Texture* t);
   uint64_t ctx_ = 0;
   uint32_t prog_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-  int uMvp_ = -1, uTint_ = -1, uMode_ = -1, uTex_ = -1;
+  struct Program { uint32_t id = 0; int mvp = -1, tint = -1; };
+  Program progs_[3];  // sprite, stencil mask, unknown shader
+  float mvp_[16] = {};
   // Cached state, reset at the start of each frame.
   int mode_ = -1;
   uint32_t tex_ = 0;
