@@ -14,11 +14,17 @@ ZS_COMPONENT(AudioMN)
 namespace {
 constexpr int kPoolSize = 5;
 
-// A wait of 0 s ends with the frame rather than at once, so the caller's step completes first.
-Routine Wait(float seconds) {
-  if (seconds > 0) co_await WaitForSeconds{seconds};
-  else co_await EndOfFrame{};
-}
+// A wait of `seconds` of game time; 0 ends with the frame rather than at once, so the
+// caller's step completes first.
+struct ClipWait {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    if (seconds > 0) WaitForSeconds{seconds}.await_suspend(h);
+    else EndOfFrame{}.await_suspend(h);
+  }
+  void await_resume() const noexcept {}
+};
 }  // namespace
 
 // ---- shared bank ----
@@ -108,19 +114,19 @@ void AudioBank::End(size_t index, uint64_t playId, const std::string& name, cons
 }
 
 Routine AudioBank::EndAfter(float seconds, size_t index, uint64_t playId, std::string name, Action callback) {
-  co_await Wait(seconds);
+  co_await ClipWait{seconds};
   End(index, playId, name, callback);
 }
 
 Routine AudioBank::RepeatAfter(AudioClipPtr clip, size_t index, uint64_t playId, int count, std::string name,
                                Action callback) {
   for (int i = 0; i < count; ++i) {
-    co_await Wait(clip->length());
+    co_await ClipWait{clip->length()};
     // Stopped, or handed to another request: the repeats end with it.
     if (!SameRequest(index, playId) || m_ListAudioSourceST[index]->clip() != clip) co_return;
     m_ListAudioSourceST[index]->Play();  // restarts from the beginning
   }
-  co_await Wait(clip->length());
+  co_await ClipWait{clip->length()};
   End(index, playId, name, callback);
 }
 
@@ -177,7 +183,7 @@ void AudioBank::StopMusicBG() {
 
 RoutineHandle AudioBank::WaitCallAction(float _Timer, Action _Action) {
   auto run = [](float t, Action a) -> Routine {
-    co_await Wait(t);
+    co_await ClipWait{t};
     a();
   };
   return StartCoroutine(run(_Timer, std::move(_Action)));
