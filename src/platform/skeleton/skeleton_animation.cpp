@@ -9,6 +9,7 @@ namespace zs {
 
 bool SkeletonPlayer::Initialize(bool overwrite) {
   if (skeleton_ && !overwrite && builtFrom_ == skeletonDataAsset) return true;
+  if (!skeleton_ && !overwrite && triedAsset_ == skeletonDataAsset && !triedAsset_.empty()) return false;  // logged once
   triedAsset_ = skeletonDataAsset;
   auto data = LoadSkeletonData(skeletonDataAsset);  // logs once when missing or malformed
   if (!data) {
