@@ -1,0 +1,119 @@
+// Threats travelling their paths, built in code on a plain UI tree.
+#include <gtest/gtest.h>
+
+#include "flow/loading_screen.h"
+#include "platform/ui/graphic.h"
+#include "tests/support/test_world.h"
+
+using namespace zs;
+using Threat = CLoadingThreatController;
+
+namespace {
+
+struct ThreatRig {
+  Threat* threat = nullptr;
+  RectTransform* water = nullptr;
+  std::vector<Vec2> path;
+
+  ThreatRig(Threat::ThreatType type, Threat::MovementType move, std::vector<Vec2> points) : path(std::move(points)) {
+    GameObject* holder = GameObject::Create("Threat", nullptr, true);
+    GameObject* ctrl = GameObject::Create("Controller", holder->transform(), true);
+    ctrl->SetActive(false);  // fields first, then its creation
+    GameObject* chunk = GameObject::Create("WaterChunk", ctrl->transform(), true);
+    chunk->AddComponent<Image>();
+    GameObject::Create("WaterCover", chunk->transform(), true)->AddComponent<Image>();
+    chunk->rectTransform()->anchoredPosition({0, -40});
+    threat = ctrl->AddComponent<Threat>();
+    threat->m_ThreatType = type;
+    threat->m_MovementType = move;
+    threat->m_MovementSpeed = 600;
+    ctrl->rectTransform()->anchoredPosition(path.front());
+    ctrl->SetActive(true);
+    threat->SetPathPoints(path);
+    water = threat->m_WaterChunkRectTrans.get();
+  }
+  Vec2 pos() const { return threat->m_ThreatRectTrans->anchoredPosition(); }
+  /// Indices of the path points the threat stands on, in the order it reaches them.
+  std::vector<int> Visits(test::TestWorld& tw, int frames) {
+    std::vector<int> out;
+    for (int f = 0; f < frames; ++f) {
+      for (int i = 0; i < int(path.size()); ++i)
+        if ((pos() - path[size_t(i)]).SqrLength() <= 4 && (out.empty() || out.back() != i)) out.push_back(i);
+      tw.Step(1);
+    }
+    return out;
+  }
+};
+
+const std::vector<Vec2> kLine = {{0, 0}, {100, 0}, {200, 0}};
+
+}  // namespace
+
+TEST(LoadingThreat, YoyoGoesBackAndForthAndTheFinsWaterKeepsItsOrientation) {
+  test::TestWorld tw;
+  ThreatRig fin(Threat::ThreatType::Dorsal_Fin, Threat::MovementType::Yoyo, kLine);
+  // The fin's water left the fin so that it does not turn with it.
+  ASSERT_NE(fin.water, nullptr);
+  EXPECT_EQ(fin.water->parent(), fin.threat->transform()->parent());
+  Vec2 gap = fin.water->anchoredPosition() - fin.pos();
+
+  // It first rises (0.35 s) and only then swims.
+  tw.StepSeconds(0.3f);
+  EXPECT_EQ(fin.pos(), kLine[0]);
+  EXPECT_FALSE(fin.threat->m_StartMovement);
+  tw.StepSeconds(0.1f);
+  EXPECT_TRUE(fin.threat->m_StartMovement);
+
+  bool turnedLeft = false;
+  std::vector<int> visits = {0};  // it stood on the first point until it began to swim
+  for (int f = 0; f < 300; ++f) {
+    for (int i = 0; i < 3; ++i)
+      if ((fin.pos() - kLine[size_t(i)]).SqrLength() <= 4 && (visits.empty() || visits.back() != i)) visits.push_back(i);
+    if (fin.threat->transform()->localScale().x < 0) turnedLeft = true;
+    EXPECT_GT(fin.water->localScale().x, 0);
+    Vec2 g = fin.water->anchoredPosition() - fin.pos();
+    EXPECT_NEAR(g.x, gap.x, 0.01f);
+    EXPECT_NEAR(g.y, gap.y, 0.01f);
+    tw.Step(1);
+  }
+  ASSERT_GE(visits.size(), 6u);
+  EXPECT_EQ(std::vector<int>(visits.begin(), visits.begin() + 6), (std::vector<int>{0, 1, 2, 1, 0, 1}));
+  EXPECT_TRUE(turnedLeft);
+}
+
+TEST(LoadingThreat, OnceStopsAtTheEndAndRestartsWhenShownAgain) {
+  test::TestWorld tw;
+  ThreatRig shark(Threat::ThreatType::Hungry_Shark, Threat::MovementType::Once, kLine);
+  Vec2 waterStart = shark.water->anchoredPosition();
+  EXPECT_EQ(shark.Visits(tw, 120), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(shark.pos(), kLine[2]);
+
+  shark.threat->EnableGO(false);
+  EXPECT_FALSE(shark.water->gameObject()->activeInHierarchy());
+  shark.threat->EnableGO(true);
+  EXPECT_EQ(shark.pos(), kLine[0]);
+  EXPECT_EQ(shark.water->anchoredPosition(), waterStart);
+  EXPECT_EQ(shark.threat->m_PathPointIndex, 0);
+  EXPECT_EQ(shark.Visits(tw, 120), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(LoadingThreat, ContinuousLoopsAndResumesWhereItWas) {
+  test::TestWorld tw;
+  ThreatRig shark(Threat::ThreatType::Tentacle, Threat::MovementType::Continuous, {{0, 0}, {100, 0}, {50, 80}});
+  std::vector<int> visits = shark.Visits(tw, 90);
+  ASSERT_GE(visits.size(), 7u);
+  EXPECT_EQ(std::vector<int>(visits.begin(), visits.begin() + 7), (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
+  tw.Step(5);
+  Vec2 before = shark.pos();
+  shark.threat->EnableGO(false);
+  shark.threat->EnableGO(true);
+  EXPECT_EQ(shark.pos(), before);
+}
+
+TEST(LoadingThreat, WaterColourTakesTheCoverToo) {
+  test::TestWorld tw;
+  ThreatRig shark(Threat::ThreatType::Hungry_Shark, Threat::MovementType::Once, kLine);
+  shark.threat->SetWaterChunkColor(Color(1, 0, 0, 1));
+  EXPECT_EQ(shark.threat->m_WaterChunkImg->color(), Color(1, 0, 0, 1));
+  EXPECT_EQ(shark.threat->m_WaterCoverImg->color(), Color(1, 0, 0, 1));
+}

@@ -1,0 +1,254 @@
+// The scene-transition service on the game's own template, and on small fixtures for the
+// failure cases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "flow/loading_screen.h"
+#include "flow/scene_transition.h"
+#include "frame/utilities.h"
+#include "platform/content/resources.h"
+#include "platform/input/input.h"
+#include "platform/skeleton/skeleton_animation.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/graphic.h"
+#include "tests/support/test_world.h"
+
+using namespace zs;
+using Type = ENumCollection::SceneTransitionType;
+
+namespace {
+
+int CountTrace(test::TestWorld& tw, const std::string& needle) {
+  return int(std::count_if(tw.Trace().begin(), tw.Trace().end(),
+                           [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
+}
+
+std::string TransitionLine(const char* type, const char* state) {
+  return std::string("\"ev\":\"transition\",\"type\":\"") + type + "\",\"state\":\"" + state + "\"";
+}
+
+std::string StateOf(CSceneTransitionManager* m, Type t) {
+  for (auto& c : m->m_TransitionControllerList)
+    if (c && c->TransitionType() == t && c->animator()) return c->animator()->currentStateName();
+  return "<none>";
+}
+
+// The service on the game's template, past its opening second.
+struct Opened {
+  test::TestWorld tw;
+  CSceneTransitionManager* m = nullptr;
+  Opened() {
+    m = CSceneTransitionManager::Instance();
+    tw.StepSeconds(1.1f);
+    tw.ClearTrace();
+  }
+};
+
+}  // namespace
+
+TEST(SceneTransition, CreatesItselfOnceAndOpensUnderTheWindscreen) {
+  test::TestWorld tw;
+  CSceneTransitionManager* m = CSceneTransitionManager::Instance();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(CSceneTransitionManager::Instance(), m);
+  EXPECT_TRUE(m->gameObject()->persistent());
+  // One controller per type, in child order.
+  ASSERT_EQ(m->m_TransitionControllerList.size(), 4u);
+  EXPECT_EQ(m->m_TransitionControllerList[0]->TransitionType(), Type::Rainbow);
+  EXPECT_EQ(m->m_TransitionControllerList[3]->TransitionType(), Type::Fade);
+  EXPECT_TRUE(tw.HasTrace(TransitionLine("Windscreen", "Loop")));
+  EXPECT_TRUE(m->m_EnterMenuFirst);
+
+  // The first scene's request to uncover comes too early and is refused.
+  tw.Step(1);
+  m->CloseAllTransitions(0);
+  tw.StepSeconds(0.5f);
+  EXPECT_EQ(CountTrace(tw, TransitionLine("Windscreen", "Close")), 0);
+  EXPECT_EQ(StateOf(m, Type::Windscreen), "Loop");
+
+  // After one second the windscreen lifts by itself, and uncovering is accepted again.
+  tw.StepSeconds(0.6f);
+  EXPECT_FALSE(m->m_EnterMenuFirst);
+  EXPECT_EQ(CountTrace(tw, TransitionLine("Windscreen", "Close")), 1);
+  EXPECT_TRUE(EventSystem::IsEnabled());
+  m->CloseAllTransitions(0);
+  tw.Step(2);
+  EXPECT_EQ(CountTrace(tw, TransitionLine("Windscreen", "Close")), 2);
+
+  // A copy of the template made later destroys itself; the first stays the service.
+  GameObject* copy = Instantiate(Resources::Load("SceneTransition/SceneTransitionManager"));
+  tw.Step(1);
+  EXPECT_FALSE(copy && copy->IsAlive());
+  EXPECT_EQ(CSceneTransitionManager::Instance(), m);
+  EXPECT_TRUE(tw.Errors().empty());
+}
+
+TEST(SceneTransition, SceneChangeCoversRunsTheActionOnceAndUncovers) {
+  Opened o;
+  auto& tw = o.tw;
+  int first = 0, second = 0;
+  // A double tap: two requests in the same frame.
+  o.m->DeloyTransition([&] { ++first; Utilities::LoadSceneByName("Logo"); }, Type::Fade);
+  o.m->DeloyTransition([&] { ++second; }, Type::Fade);
+  EXPECT_TRUE(o.m->m_IsTransiting);
+  tw.Step(2);
+  EXPECT_FALSE(EventSystem::IsEnabled());  // no button reacts while covering
+  EXPECT_EQ(first, 0);
+
+  tw.StepSeconds(0.6f);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+  EXPECT_FALSE(o.m->m_IsTransiting);
+  EXPECT_EQ(CountTrace(tw, TransitionLine("Fade", "Expand")), 1);
+  EXPECT_EQ(tw->activeSceneName(), "Logo");
+  EXPECT_EQ(CSceneTransitionManager::Instance(), o.m);  // survives the load
+
+  // The new scene's manager uncovers the screen; input comes back when the cover has lifted.
+  o.m->CloseAllTransitions(0);
+  tw.Step(1);
+  EXPECT_EQ(CountTrace(tw, TransitionLine("Fade", "Close")), 1);
+  tw.StepSeconds(0.6f);
+  EXPECT_TRUE(EventSystem::IsEnabled());
+  EXPECT_EQ(StateOf(o.m, Type::Fade), "Idle");
+
+  // The next request is accepted again.
+  o.m->DeloyTransition([&] { ++second; }, Type::Fade);
+  tw.StepSeconds(0.6f);
+  EXPECT_EQ(second, 1);
+}
+
+TEST(SceneTransition, LoadingExtrasShowWhileCoveredAndHideWhenUncovered) {
+  Opened o;
+  auto& tw = o.tw;
+  auto* threats = o.m->m_ThreatsGO.get();
+  ASSERT_NE(threats, nullptr);
+  ASSERT_EQ(o.m->m_ThreatControllerList.size(), 3u);
+  ASSERT_NE(o.m->m_MarlowinSkeGraphic.get(), nullptr);
+  ASSERT_NE(o.m->MarlowinWaveSlot(), nullptr);
+  EXPECT_FALSE(threats->activeSelf());
+  EXPECT_EQ(o.m->m_MarlowinSkeGraphic->color().a, 0.f);
+
+  o.m->DeloyTransition(nullptr, Type::Fade);
+  tw.StepSeconds(0.45f);
+  SkeletonGraphic* boat = o.m->m_MarlowinSkeGraphic.get();
+  EXPECT_TRUE(threats->activeSelf());
+  EXPECT_EQ(boat->color().a, 1.f);
+  EXPECT_EQ(boat->transform()->localScale(), Vec3::One());
+  ASSERT_NE(boat->state()->GetCurrent(0), nullptr);
+  EXPECT_EQ(boat->state()->GetCurrent(0)->animationName(), "Bot_Swim");
+  std::string skin = boat->skeleton()->skin() ? boat->skeleton()->skin()->name : "";
+  EXPECT_TRUE(EnumParse<CLoadingCharController::MarlowinSkin>(skin).has_value()) << skin;
+  // Half a second after a threat shows, the boat is scared.
+  tw.StepSeconds(0.6f);
+  EXPECT_EQ(boat->state()->GetCurrent(0)->animationName(), "Bot_Swim_Scare");
+  // With the Fade colour (transparent black) the wave shows without colour.
+  EXPECT_EQ(o.m->MarlowinWaveSlot()->color, Color::Clear());
+
+  o.m->CloseAllTransitions(0);
+  tw.StepSeconds(0.7f);
+  EXPECT_FALSE(threats->activeSelf());
+  EXPECT_EQ(boat->color().a, 0.f);
+  EXPECT_EQ(boat->transform()->localScale(), Vec3::Zero());
+}
+
+TEST(SceneTransition, ThreatsTakeTurnsStartingWithTheSecond) {
+  Opened o;
+  auto shown = [&] {
+    int idx = -1, count = 0;
+    for (size_t i = 0; i < o.m->m_ThreatControllerList.size(); ++i)
+      if (o.m->m_ThreatControllerList[i]->gameObject()->activeSelf()) idx = int(i), ++count;
+    return count == 1 ? idx : -1 - count;
+  };
+  std::vector<int> order;
+  for (int i = 0; i < 4; ++i) {
+    o.m->ShowThreat();
+    order.push_back(shown());
+  }
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 0, 1}));
+}
+
+TEST(SceneTransition, FlashColourComesFromTheListAndOnlyDuringAFlash) {
+  Opened o;
+  auto& tw = o.tw;
+  // The current controller is the windscreen: nothing changes, not even the stored colour.
+  o.m->RandomFlashTransitionColor();
+  EXPECT_EQ(o.m->m_MainTransitionColor, Color::Clear());
+
+  o.m->m_TransitionColorArr = {Color(0.2f, 0.4f, 0.6f, 1)};
+  o.m->DeloyTransition(nullptr, Type::Flash);  // its Expand picks the colour at its start
+  tw.Step(1);
+  EXPECT_EQ(o.m->m_MainTransitionColor, Color(0.2f, 0.4f, 0.6f, 1));
+  auto* flash = dynamic_cast<CSceneTransitionFlash*>(o.m->m_CurTransitionController.get());
+  ASSERT_NE(flash, nullptr);
+  for (Image* img : {flash->m_CircleFollowerImg.get(), flash->m_CircleFollowerFadeImg.get(), flash->m_CircleStartImg.get(),
+                     flash->m_CircleFadeImg.get(), flash->m_FullCircleImg.get()}) {
+    ASSERT_NE(img, nullptr);
+    Color c = img->color();  // the animation drives the alpha
+    EXPECT_EQ(Color(c.r, c.g, c.b, 1), Color(0.2f, 0.4f, 0.6f, 1));
+  }
+  for (auto& t : o.m->m_ThreatControllerList) EXPECT_EQ(t->m_WaterChunkImg->color(), Color(0.2f, 0.4f, 0.6f, 1));
+  EXPECT_EQ(o.m->MarlowinWaveSlot()->color, Color(0.2f, 0.4f, 0.6f, 1));
+
+  // An empty list gives white.
+  o.m->m_TransitionColorArr.clear();
+  o.m->RandomFlashTransitionColor();
+  EXPECT_EQ(o.m->m_MainTransitionColor, Color::White());
+  tw.StepSeconds(1);
+  EXPECT_TRUE(tw.Errors().empty());
+}
+
+TEST(SceneTransition, CompletionWithoutAnActionOnlyClearsTheFlag) {
+  Opened o;
+  o.m->m_IsTransiting = true;
+  CSceneTransitionEvent ev;
+  ev.OnCompleteTransition();
+  EXPECT_FALSE(o.m->m_IsTransiting);
+}
+
+TEST(SceneTransitionFailure, TypeWithoutControllerPlaysNothingAndStaysTransiting) {
+  test::TestWorld tw("tests/flow/fixtures/fade_only");
+  CSceneTransitionManager* m = CSceneTransitionManager::Instance();
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->m_TransitionControllerList.size(), 1u);
+  tw.StepSeconds(1.1f);
+  EXPECT_FALSE(m->m_EnterMenuFirst);
+  EXPECT_EQ(m->m_ThreatsGO.get(), nullptr);  // no loading state: skipped
+
+  bool ran = false;
+  m->DeloyTransition([&] { ran = true; }, Type::Rainbow);
+  tw.StepSeconds(2);
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(m->m_IsTransiting);
+  EXPECT_FALSE(tw.HasTrace("\"ev\":\"transition\""));
+  m->DeloyTransition([&] { ran = true; }, Type::Fade);  // dropped: the first never completed
+  tw.StepSeconds(1);
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(tw.Errors().empty());
+}
+
+TEST(SceneTransitionFailure, FadeWorksWithoutTheLoadingState) {
+  test::TestWorld tw("tests/flow/fixtures/fade_only");
+  CSceneTransitionManager* m = CSceneTransitionManager::Instance();
+  ASSERT_NE(m, nullptr);
+  tw.StepSeconds(1.1f);
+  int ran = 0;
+  m->DeloyTransition([&] { ++ran; }, Type::Fade);
+  tw.StepSeconds(0.6f);
+  EXPECT_EQ(ran, 1);
+  m->ShowThreat();  // nothing to show: skipped
+  m->ShowChar();
+  m->CloseAllTransitions(0);
+  tw.StepSeconds(0.6f);
+  EXPECT_TRUE(EventSystem::IsEnabled());
+  EXPECT_TRUE(tw.Errors().empty());
+}
+
+TEST(SceneTransitionFailure, TemplatePathNamingNothingGivesNoService) {
+  test::TestWorld tw("tests/flow/fixtures/no_template");
+  EXPECT_EQ(CSceneTransitionManager::Instance(), nullptr);
+  EXPECT_EQ(CSceneTransitionManager::Instance(), nullptr);  // asked again: still none, no crash
+  tw.Step(2);
+  EXPECT_FALSE(tw.Warnings().empty());
+  EXPECT_NE(tw.Warnings().front().find("SceneTransition/NoSuchTemplate"), std::string::npos);
+}
