@@ -1,6 +1,9 @@
 // AudioController: a fixed set of named audio sources on one object (entry i: name i, source
 // i; a name may repeat), with per-name play, stop, fade-out, mute and a few duplicate sources
 // for overlapping copies. The storyboard sound players drive it.
+//
+// In content an entry's source is named by object path, which takes that object's first
+// source: give each entry its own (child) object.
 #pragma once
 
 #include <string>
