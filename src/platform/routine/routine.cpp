@@ -55,8 +55,22 @@ void RoutineScheduler::Resume(size_t index) {
   h.resume();
   // `entries_` may have grown during the resume; re-find by handle.
   if (h.done()) {
+    uint64_t finished = 0;
     for (auto& e : entries_)
-      if (e.h == h) e.done = true;
+      if (e.h == h) {
+        e.done = true;
+        finished = e.id;
+      }
+    // A routine awaiting this one carries on in the same frame, as if the child's code were inline.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      Entry& w = entries_[i];
+      if (w.done || !w.h || w.h.done()) continue;
+      auto& wp = w.h.promise();
+      if (wp.wait != WaitKind::Routine || wp.waitOn != finished) continue;
+      if (w.owned && (!w.owner || !w.owner->gameObject()->activeInHierarchy())) continue;
+      Resume(i);
+      break;  // one awaiter per routine
+    }
     return;
   }
   if (p.pendingChild) {

@@ -52,6 +52,15 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
   EXPECT_EQ(log, want);
 }
 
+TEST_F(RoutineTest, ParentResumesInTheFrameItsChildEnds) {
+  auto* h = GameObject::Create("H")->AddComponent<Host>();
+  h->StartCoroutine(Parent(log));
+  StepFrames(2);  // child's wait of 0.1 s ends on frame 2
+  EXPECT_EQ(log.back(), "child:waited");
+  StepFrames(1);  // child ends on frame 3; the parent goes on in that same frame
+  EXPECT_EQ(log.back(), "parent:end");
+}
+
 TEST_F(RoutineTest, StopsWithDeactivationAndDestroy) {
   for (int mode = 0; mode < 2; ++mode) {
     log.clear();
