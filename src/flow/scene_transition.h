@@ -28,13 +28,9 @@
 #include "platform/core/component.h"
 #include "platform/core/enum.h"
 #include "platform/core/ref.h"
-
-namespace zs {
-class Animator;
-class Image;
-class SkeletonGraphic;
-class Slot;
-}  // namespace zs
+#include "platform/skeleton/skeleton_animation.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/graphic.h"
 
 class CSceneTransitionManager;
 class CLoadingThreatController;

@@ -8,10 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/enum.h"
 #include "platform/core/ref.h"
-
-namespace zs {
-class Camera;
-}
+#include "platform/render/camera.h"
 
 #define ZS_SCREEN_RATIO_TYPE_LIST(X) X(R_4_3) X(R_16_9) X(R_39_18) X(Others)
 #define ZS_MOVE_DIRECTION_LIST(X) \

@@ -3,10 +3,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-
-namespace zs {
-class SkeletonAnimation;
-}
+#include "platform/skeleton/skeleton_animation.h"
 
 /// Applies the process-wide settings at creation: vertical sync off, 60 frames a second, the
 /// screen never sleeps. The settings stay after its scene is gone.
