@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/loading_screen.h"
+#include "platform/skeleton/skeleton_data.h"
+#include "platform/skeleton/skeleton_animation.h"
 #include "platform/ui/graphic.h"
 #include "tests/support/test_world.h"
 
@@ -116,4 +118,46 @@ TEST(LoadingThreat, WaterColourTakesTheCoverToo) {
   shark.threat->SetWaterChunkColor(Color(1, 0, 0, 1));
   EXPECT_EQ(shark.threat->m_WaterChunkImg->color(), Color(1, 0, 0, 1));
   EXPECT_EQ(shark.threat->m_WaterCoverImg->color(), Color(1, 0, 0, 1));
+}
+
+namespace {
+const char* kOnlyBoat5 = R"({
+  "skeleton": {"spine": "4.2.40"},
+  "bones": [{"name": "root"}],
+  "slots": [{"name": "Loading_Quelo/Effect_Nuoc2", "bone": "root", "attachment": "wave"}],
+  "skins": [
+    {"name": "default", "attachments": {"Loading_Quelo/Effect_Nuoc2": {"wave": {"width": 10, "height": 10}}}},
+    {"name": "Boat_5", "attachments": {}}
+  ],
+  "animations": {"Bot_Swim": {}, "Bot_Swim_Scare": {}}
+})";
+}  // namespace
+
+TEST(LoadingChar, MissingSkinsFallBackToBoat5AndAnimationsPlayOnTrackZero) {
+  test::TestWorld tw;
+  std::string err;
+  auto data = SkeletonJson::Read(kOnlyBoat5, nullptr, "boat.json", &err);
+  ASSERT_TRUE(data) << err;
+  GameObject* mainChar = GameObject::Create("MainChar", nullptr, true);
+  mainChar->SetActive(false);
+  auto* graphic = GameObject::Create("Marlowin", mainChar->transform(), true)->AddComponent<SkeletonGraphic>();
+  auto* ch = mainChar->AddComponent<CLoadingCharController>();
+  mainChar->SetActive(true);
+  graphic->InitializeWith(data);
+  ASSERT_EQ(ch->m_SkeGraphic.get(), graphic);
+  for (int i = 0; i < 20; ++i) {
+    ch->RandomSkin();
+    ASSERT_NE(graphic->skeleton()->skin(), nullptr);
+    EXPECT_EQ(graphic->skeleton()->skin()->name, "Boat_5");
+  }
+  ch->ChangeAnim(ENumCollection::MarlowinAnim::Bot_Swim_Scare, true);
+  ASSERT_NE(graphic->state()->GetCurrent(0), nullptr);
+  EXPECT_EQ(graphic->state()->GetCurrent(0)->animationName(), "Bot_Swim_Scare");
+  EXPECT_TRUE(graphic->state()->GetCurrent(0)->loop);
+  EXPECT_TRUE(tw.Errors().empty());
+
+  // Without its graphic the character does nothing.
+  auto* lone = GameObject::Create("Lonely")->AddComponent<CLoadingCharController>();
+  lone->RandomSkin();
+  lone->ChangeAnim(ENumCollection::MarlowinAnim::Bot_Swim, true);
 }
