@@ -181,8 +181,10 @@ void RenderSystem::Render() {
 namespace {
 struct Garbage { uint32_t id; uint64_t ctx; };
 std::vector<Garbage>& GarbageList() {
-  static std::vector<Garbage> g;
-  return g;
+  // Never destroyed: texture caches are static too and release into this list while the
+  // process exits, in an order the language does not fix.
+  static auto* g = new std::vector<Garbage>();
+  return *g;
 }
 }  // namespace
 void GpuGarbage::Release(uint32_t id, uint64_t context) { GarbageList().push_back({id, context}); }
