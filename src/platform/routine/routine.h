@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -105,7 +107,15 @@ struct EndOfFrame {
   void await_resume() const noexcept {}
 };
 /// Resumes in the first routine pass where `pred()` is true (checked once a frame).
+///
+/// GCC 12 mishandles objects made inside a co_await expression: an aggregate awaiter copied
+/// from a named predicate is destroyed twice, hence the constructor. A lambda with by-value
+/// captures written inside the co_await (`co_await Until{[name] {...}}`) is freed wrongly
+/// whatever the awaiter does; name the lambda on the line before and pass that.
 struct Until {
+  Until() = default;
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Until>>>
+  Until(F&& f) : pred(std::forward<F>(f)) {}  // NOLINT: `Until{[&] { ... }}` reads naturally
   std::function<bool()> pred;
   bool await_ready() const { return pred && pred(); }
   void await_suspend(Routine::Handle h) noexcept { h.promise().wait = WaitKind::Until; h.promise().pred = std::move(pred); }

@@ -123,3 +123,27 @@ TEST_F(RoutineTest, TimeScaleZeroFreezesGameTimeWaits) {
   StepFrames(3);
   EXPECT_EQ(log.back(), "t:frame");
 }
+
+namespace {
+// The predicate owns heap data (a long name), so a wrong copy of the awaiter frees it twice.
+Routine WaitForName(std::vector<std::string>& log, std::string name, const std::string& wanted) {
+  std::function<bool()> ready = [&wanted, name] { return wanted == name; };
+  co_await Until{std::move(ready)};
+  log.push_back(name);
+}
+}  // namespace
+
+TEST_F(RoutineTest, UntilOwnsItsPredicateWhetherItEndsOrIsStopped) {
+  const std::string longName(64, 'x');
+  std::string wanted;
+  auto* ends = GameObject::Create("Ends")->AddComponent<Host>();
+  auto* stopped = GameObject::Create("Stopped")->AddComponent<Host>();
+  ends->StartCoroutine(WaitForName(log, longName, wanted));
+  stopped->StartCoroutine(WaitForName(log, longName + "!", wanted));
+  StepFrames(1);
+  Destroy(stopped->gameObject());  // its frame is destroyed while suspended in the wait
+  wanted = longName;
+  StepFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{longName}));
+  EXPECT_EQ(w.routines().Count(), 0u);
+}
