@@ -47,7 +47,9 @@ bool ScreenPointOf(const std::string& nameOrPath, Vec2& out) {
 }
 
 Routine WaitForObject(std::string nameOrPath, float settle) {
-  co_await Until{[nameOrPath] { return World::Get().Find(nameOrPath) != nullptr; }};
+  // A named predicate: g++ 12 mis-copies lambdas built inside a co_await expression.
+  std::function<bool()> found = [nameOrPath] { return World::Get().Find(nameOrPath) != nullptr; };
+  co_await Until{found};
   if (settle > 0) co_await WaitForSeconds{settle};
 }
 

@@ -135,7 +135,9 @@ Routine Utilities::WaitForAsyncOperation(std::function<bool()> isDone) {
 
 Routine Utilities::WaitForCustomYield(std::function<bool()> keepWaiting) {
   if (!keepWaiting) co_return;
-  co_await Until{[k = std::move(keepWaiting)] { return !k(); }};
+  // Named first: g++ 12 frees lambdas with captures built inside a co_await expression wrongly.
+  std::function<bool()> done = [k = std::move(keepWaiting)] { return !k(); };
+  co_await Until{done};
 }
 
 namespace {
