@@ -36,6 +36,11 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::string typeName) {
   raw->createdFrame_ = world_->frameCount();
   components_.push_back(std::move(c));
   if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
+  if (!IsAlive()) {
+    // Added by a destroy hook of this very object: it goes with the object and never wakes.
+    raw->MarkDead();
+    return;
+  }
   if (activeInHierarchy()) {
     raw->awoken_ = true;
     world_->RegisterUpdatable(raw);

@@ -216,19 +216,23 @@ void World::FreeObject(GameObject* go) {
   // Children first, then the object; disable before destroy.
   auto kids = go->transform()->children();
   for (Transform* ch : kids) FreeObject(ch->gameObject());
-  for (auto& c : go->components_) {
+  // By index: a hook may still add components to the dying object (they arrive dead).
+  auto& cs = go->components_;
+  for (size_t i = 0; i < cs.size(); ++i) {
+    Component* c = cs[i].get();
     if (c->enabledCalled_) {
       c->enabledCalled_ = false;
       c->OnDisable();
     }
   }
-  for (auto& c : go->components_) {
-    routines_->StopOwnedBy(c.get());
+  for (size_t i = 0; i < cs.size(); ++i) {
+    Component* c = cs[i].get();
+    routines_->StopOwnedBy(c);
     if (c->awoken_ && !c->destroyed_) {
       c->destroyed_ = true;
       c->OnDestroy();
     }
-    UnregisterUpdatable(c.get());
+    UnregisterUpdatable(c);
   }
   if (Transform* p = go->transform()->parent()) std::erase(p->children_, go->transform());
   for (Transform* ch : go->transform()->children_) ch->parent_ = nullptr;

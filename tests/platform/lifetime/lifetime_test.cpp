@@ -1,0 +1,364 @@
+// Objects destroyed from inside the engine's own callbacks: updates, destroy hooks, tweens,
+// pointer handlers, triggers, skeleton listeners, routines and playing sounds. Each case must
+// end without touching freed memory (the sanitizer build checks that) and with the dead object
+// hearing nothing more.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_system.h"
+#include "platform/audio/clip.h"
+#include "platform/audio/source.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/camera.h"
+#include "platform/routine/routine.h"
+#include "platform/skeleton/fixture.h"
+#include "platform/skeleton/skeleton_animation.h"
+#include "platform/tween/tween.h"
+
+using namespace zs;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// Records what it hears and runs `act` from the hook named in `when`.
+class Probe : public Component {
+ public:
+  std::string id = "p";
+  std::string when;  // "Update", "OnDestroy", "down", "up", "enter", ...
+  std::function<void(Probe*)> act;
+
+  void Update() override { Hear("Update"); }
+  void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { Hear("OnDestroy"); }
+  bool HandlesPointer() const override { return true; }
+  void OnPointerDown(const PointerEventData&) override { Hear("down"); }
+  void OnPointerUp(const PointerEventData&) override { Hear("up"); }
+  void OnPointerClick(const PointerEventData&) override { Hear("click"); }
+  void OnTriggerEnter2D(Collider2D*) override { Hear("enter"); }
+  void OnTriggerStay2D(Collider2D*) override { Hear("stay"); }
+  void OnTriggerExit2D(Collider2D*) override { Hear("exit"); }
+
+ private:
+  void Hear(const std::string& what) {
+    if (what != "Update") g_log.push_back(id + "." + what);
+    if (what == when && act) {
+      auto f = std::move(act);  // once
+      act = nullptr;
+      f(this);
+    }
+  }
+};
+
+Probe* MakeProbe(const std::string& name, Transform* parent = nullptr) {
+  auto* p = GameObject::Create(name, parent)->AddComponent<Probe>();
+  p->id = name;
+  return p;
+}
+
+int Count(const std::string& line) { return int(std::count(g_log.begin(), g_log.end(), line)); }
+
+class Lifetime : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log.clear(); }
+  World w;
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) w.Step(1.f / 60);
+  }
+};
+
+// ---- updates and destroy hooks ----
+
+TEST_F(Lifetime, DestroyFromUpdate) {
+  struct Case {
+    const char* name;
+    std::function<Object*(Probe* self, Probe* next, Probe* child)> target;
+  };
+  const std::vector<Case> cases = {
+      {"own object", [](Probe* s, Probe*, Probe*) -> Object* { return s->gameObject(); }},
+      {"itself", [](Probe* s, Probe*, Probe*) -> Object* { return s; }},
+      {"an object updated later", [](Probe*, Probe* n, Probe*) -> Object* { return n->gameObject(); }},
+      {"its child", [](Probe*, Probe*, Probe* c) -> Object* { return c->gameObject(); }},
+  };
+  for (const Case& c : cases) {
+    g_log.clear();
+    Probe* self = MakeProbe("Self");
+    Probe* child = MakeProbe("Child", self->transform());
+    Probe* next = MakeProbe("Next");
+    Step();
+    Object* target = c.target(self, next, child);
+    Ref<Object> gone = target;
+    self->when = "Update";
+    self->act = [target](Probe*) {
+      Destroy(target);
+      Destroy(target);  // twice is harmless
+    };
+    Step(2);
+    EXPECT_FALSE(gone) << c.name;
+    for (const char* id : {"Self", "Child", "Next"}) EXPECT_LE(Count(std::string(id) + ".OnDestroy"), 1) << c.name;
+    for (GameObject* go : w.Roots()) Destroy(go);
+    Step();
+  }
+}
+
+TEST_F(Lifetime, DestroyHooksThatAddCreateOrDestroyMore) {
+  Probe* a = MakeProbe("A");
+  Probe* other = MakeProbe("Other");
+  Ref<GameObject> otherRef = other->gameObject();
+  Step();
+  a->when = "OnDestroy";
+  a->act = [other](Probe* self) {
+    // Grows the very component list the flush walks, and queues more destruction.
+    for (int i = 0; i < 8; ++i) self->gameObject()->AddComponent<Probe>()->id = "late";
+    GameObject::Create("Orphan");
+    Destroy(other->gameObject());
+    Destroy(self->gameObject());
+  };
+  Ref<GameObject> aRef = a->gameObject();
+  Destroy(a->gameObject());
+  Step();
+  EXPECT_FALSE(aRef);
+  EXPECT_FALSE(otherRef);
+  EXPECT_EQ(Count("A.OnDestroy"), 1);
+  EXPECT_EQ(Count("Other.OnDestroy"), 1);
+  EXPECT_EQ(Count("late.OnDestroy"), 0) << "components added to a dying object never wake";
+  EXPECT_NE(w.Find("Orphan"), nullptr);
+}
+
+TEST_F(Lifetime, DestroyTwiceAndInEveryOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject*, Probe*)> destroy;
+  };
+  const std::vector<Case> cases = {
+      {"object twice", [](GameObject* go, Probe*) { Destroy(go); Destroy(go); }},
+      {"component then object", [](GameObject* go, Probe* p) { Destroy(p); Destroy(go); }},
+      {"object then component", [](GameObject* go, Probe* p) { Destroy(go); Destroy(p); }},
+      {"delayed then now", [](GameObject* go, Probe*) { Destroy(go, 0.01f); Destroy(go); }},
+  };
+  for (const Case& c : cases) {
+    g_log.clear();
+    Probe* p = MakeProbe("P");
+    Ref<GameObject> go = p->gameObject();
+    Step();
+    c.destroy(go.get(), p);
+    Step(3);
+    EXPECT_FALSE(go) << c.name;
+    EXPECT_EQ(Count("P.OnDestroy"), 1) << c.name;
+    EXPECT_EQ(Count("P.OnDisable"), 1) << c.name;
+  }
+}
+
+// ---- tweens ----
+
+TEST_F(Lifetime, TweenCallbacksThatDestroy) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  Ref<GameObject> aRef = a, bRef = b;
+  int bDone = 0, aUpdates = 0;
+  // A's completion destroys both targets; B ends in the same frame and must stay silent.
+  Tweens::DOMoveX(a->transform(), 5, 0.05f).OnComplete([a, b] {
+    Destroy(a);
+    Destroy(b);
+  });
+  Tweens::DOMoveX(b->transform(), 5, 0.05f).OnComplete([&] { ++bDone; });
+  GameObject* c = GameObject::Create("C");
+  Ref<GameObject> cRef = c;
+  Tweens::DOMoveX(c->transform(), 5, 1).OnUpdate([&, c] {
+    ++aUpdates;
+    Destroy(c);
+  });
+  Step(10);
+  EXPECT_FALSE(aRef);
+  EXPECT_FALSE(bRef);
+  EXPECT_FALSE(cRef);
+  EXPECT_EQ(bDone, 0);
+  EXPECT_EQ(aUpdates, 1);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+// ---- pointer handlers ----
+
+class PointerLifetime : public Lifetime {
+ protected:
+  void SetUp() override {
+    Lifetime::SetUp();
+    auto* cam = GameObject::Create("Main Camera");
+    cam->tag("MainCamera");
+    cam->transform()->position({0, 0, -10});
+    cam->AddComponent<Camera>()->orthographicSize(384);  // one world unit is one pixel
+  }
+  Probe* Box(const std::string& name) {
+    Probe* p = MakeProbe(name);
+    p->gameObject()->AddComponent<BoxCollider2D>()->size = {100, 100};
+    return p;
+  }
+  void Tap() {
+    auto* in = w.Sys<InputSystem>();
+    in->PushPointer(PointerOp::Down, 0, {512, 384});
+    Step();
+    in->PushPointer(PointerOp::Up, 0, {512, 384});
+    Step();
+  }
+};
+
+TEST_F(PointerLifetime, HandlerDestroysThePressedObject) {
+  for (const char* when : {"down", "up"}) {
+    g_log.clear();
+    Probe* p = Box("Btn");
+    Ref<GameObject> ref = p->gameObject();
+    Step();
+    p->when = when;
+    p->act = [](Probe* self) { Destroy(self->gameObject()); };
+    Tap();
+    EXPECT_FALSE(ref) << when;
+    EXPECT_EQ(Count("Btn.click"), 0) << when;
+    EXPECT_EQ(Count("Btn.up"), std::string(when) == "up" ? 1 : 0) << when;
+    // The next press finds nothing dead.
+    Probe* again = Box("Again");
+    Step();
+    Tap();
+    EXPECT_EQ(Count("Again.click"), 1) << when;
+    Destroy(again->gameObject());
+    Step();
+  }
+}
+
+// ---- triggers ----
+
+TEST_F(Lifetime, TriggerHandlerDestroysEitherCollider) {
+  struct Case {
+    const char* name;
+    bool destroySelf, destroyOther;
+  };
+  for (const Case& c : {Case{"self", true, false}, Case{"other", false, true}, Case{"both", true, true}}) {
+    g_log.clear();
+    Probe* a = MakeProbe("A");
+    Probe* b = MakeProbe("B");
+    for (Probe* p : {a, b}) {
+      auto* col = p->gameObject()->AddComponent<BoxCollider2D>();
+      col->size = {2, 2};
+      col->isTrigger = true;
+    }
+    Ref<GameObject> aRef = a->gameObject(), bRef = b->gameObject();
+    a->when = "enter";
+    a->act = [c, b](Probe* self) {
+      if (c.destroySelf) Destroy(self->gameObject());
+      if (c.destroyOther) Destroy(b->gameObject());
+    };
+    Step(4);
+    EXPECT_EQ(bool(aRef), !c.destroySelf) << c.name;
+    EXPECT_EQ(bool(bRef), !c.destroyOther) << c.name;
+    EXPECT_EQ(Count("A.enter"), 1) << c.name;
+    EXPECT_EQ(Count("A.stay") + Count("B.stay"), 0) << c.name << ": a dead pair never stays";
+    for (GameObject* go : w.Roots()) Destroy(go);
+    Step();
+  }
+}
+
+// ---- skeleton listeners ----
+
+TEST_F(Lifetime, SkeletonListenerDestroysItsSkeleton) {
+  auto data = zs::test::Load(zs::test::kFruit);
+  ASSERT_TRUE(data);
+  for (int mode = 0; mode < 2; ++mode) {
+    auto* go = GameObject::Create("Fruit");
+    auto* sa = go->AddComponent<SkeletonAnimation>();
+    sa->InitializeWith(data);
+    Ref<GameObject> ref = go;
+    int completes = 0, ends = 0;
+    TrackEntryPtr e = sa->state()->SetAnimation(0, "Jump", false);
+    e->listener.complete = Bind<TrackEntry&>(sa, [&, sa, go, mode](TrackEntry&) {
+      ++completes;
+      if (mode == 1) sa->InitializeWith(sa->skeletonData());  // rebuilds the state under its own drain
+      Destroy(go);
+    });
+    AnimationListeners all;
+    all.end = Bind<TrackEntry&>(sa, [&](TrackEntry&) { ++ends; });
+    sa->state()->AddListener(all);
+    Step(60);
+    EXPECT_FALSE(ref) << mode;
+    EXPECT_EQ(completes, 1) << mode;
+    EXPECT_EQ(ends, 0) << mode << ": listeners of a destroyed skeleton stay silent";
+  }
+}
+
+// ---- routines ----
+
+Routine DestroysItsOwner(Component* owner, std::vector<std::string>& log) {
+  log.push_back("before");
+  Destroy(owner->gameObject());
+  log.push_back("same step");  // the memory lives until the end of the frame
+  co_await NextFrame{};
+  log.push_back("never");
+}
+
+Routine StopsItself(RoutineHandle* self, std::vector<std::string>& log) {
+  co_await NextFrame{};
+  Routines::Stop(*self);
+  log.push_back("stopped");
+  co_await NextFrame{};
+  log.push_back("never");
+}
+
+TEST_F(Lifetime, RoutinesThatDestroyOrStopThemselves) {
+  std::vector<std::string> log;
+  Probe* p = MakeProbe("P");
+  Step();
+  Ref<GameObject> ref = p->gameObject();
+  p->StartCoroutine(DestroysItsOwner(p, log));
+  RoutineHandle h;
+  h = Routines::StartGlobal(StopsItself(&h, log));
+  Step(3);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(log, (std::vector<std::string>{"before", "same step", "stopped"}));
+  EXPECT_EQ(w.routines().Count(), 0u);
+}
+
+TEST_F(Lifetime, RoutineStartedFromADestroyHook) {
+  std::vector<std::string> log;
+  auto later = [](std::vector<std::string>& l) -> Routine {
+    co_await NextFrame{};
+    l.push_back("global ran");
+  };
+  Probe* p = MakeProbe("P");
+  Step();
+  p->when = "OnDestroy";
+  p->act = [&](Probe* self) {
+    EXPECT_FALSE(bool(self->StartCoroutine(later(log)))) << "a dying component runs no routine";
+    Routines::StartGlobal(later(log));
+  };
+  Destroy(p->gameObject());
+  Step(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"global ran"}));
+}
+
+// ---- sounds ----
+
+TEST_F(Lifetime, SourceDestroyedWhilePlaying) {
+  auto clip = AudioClip::Create("tone", 22050, 1, 22050);
+  ASSERT_TRUE(clip);
+  auto* a = GameObject::Create("A")->AddComponent<AudioSource>();
+  auto* b = GameObject::Create("B")->AddComponent<AudioSource>();
+  for (AudioSource* s : {a, b}) {
+    s->clip(clip);
+    s->loop(true);
+    s->Play();
+  }
+  Step();
+  AudioSystem* audio = w.Sys<AudioSystem>();
+  EXPECT_EQ(audio->ActiveSourceCount(), 2u);
+  Destroy(a->gameObject());
+  Destroy(b);  // the component alone
+  Step(2);
+  EXPECT_EQ(audio->ActiveSourceCount(), 0u);
+  std::vector<float> out(8 * 256);
+  audio->MixOffline(out.data(), 256);  // nothing left to read from
+}
+
+}  // namespace
