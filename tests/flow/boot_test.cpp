@@ -74,7 +74,7 @@ TEST(Logo, FirstCompletionLoadsTheIntro) {
   EXPECT_TRUE(tw.Errors().empty());
 }
 
-TEST(Logo, LoopingLogoAsksOnceAndAMissingIntroLeavesTheGameRunning) {
+TEST(Logo, LoopingLogoLoadsTheIntroOnce) {
   test::TestWorld tw;
   GameObject* go = GameObject::Create("Logo");
   go->SetActive(false);
@@ -84,10 +84,14 @@ TEST(Logo, LoopingLogoAsksOnceAndAMissingIntroLeavesTheGameRunning) {
   anim->loop = true;
   go->AddComponent<Logo>()->skeAnim = anim;
   go->SetActive(true);
-  tw.StepSeconds(7.f);  // three completions of a 2-second loop
-  ASSERT_EQ(tw.Errors().size(), 1u);
-  EXPECT_NE(tw.Errors().front().find("Zestrels_Intro"), std::string::npos);
-  EXPECT_TRUE(go->IsAlive());
+  tw.StepSeconds(7.f);  // a 2-second loop: the first completion already leaves
+  EXPECT_TRUE(tw.Errors().empty());
+  EXPECT_EQ(tw->activeSceneName(), "Zestrels_Intro");
+  int loads = 0;
+  for (auto& l : tw.Trace())
+    if (l.find("\"ev\":\"scene\",\"name\":\"Zestrels_Intro\"") != std::string::npos) ++loads;
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(go->IsAlive()) << "the logo scene is gone";
 }
 
 TEST(Logo, WithoutAnimationItStays) {
