@@ -1,6 +1,7 @@
 #include "platform/content/loader.h"
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -68,6 +69,7 @@ class Builder {
       ctx_.Error("an object entry is not a JSON object");
       return nullptr;
     }
+    if (v.has("template")) return MakeFromTemplate(v, parent, parentPath, wantActive);
     std::string name = "GameObject";
     if (const Value* n = v.find("name")) {
       if (n->isString()) name = n->asString();
@@ -92,7 +94,7 @@ class Builder {
 
     for (auto& [key, val] : v.members()) {
       if (key == "name" || key == "active" || key == "components" || key == "children" || key == "transform" ||
-          key == "rect" || (!key.empty() && key[0] == '_'))
+          key == "rect" || key == "template" || (!key.empty() && key[0] == '_'))
         continue;
       if (key == "tag") {
         if (val.isString()) go->tag(val.asString());
@@ -117,6 +119,39 @@ class Builder {
     return go;
   }
 
+  /// An entry {"template": "UI_Controll", ...overrides} stands for that resource's object tree,
+  /// read as if written here, with the entry's own keys (name, active, transform...) on top.
+  /// References inside the template are paths from its root, so they hold when the copy keeps
+  /// the root's name.
+  GameObject* MakeFromTemplate(const Value& v, Transform* parent, const std::string& parentPath, bool* wantActive) {
+    const Value& t = v["template"];
+    std::string where = parentPath.empty() ? "(root)" : parentPath;
+    if (!t.isString() || !IsSafeRelativePath(t.asString())) {
+      Err(where, "\"template\" is not a resource path inside the assets folder");
+      return nullptr;
+    }
+    if (templateDepth_ >= 8) {
+      Err(where, "templates nest deeper than 8 (a template that includes itself?)");
+      return nullptr;
+    }
+    std::string file = w_.config().assetsDir + "/Resources/" + t.asString() + ".json";
+    std::string err;
+    auto tree = ReadJsonFile(file, &err);
+    if (!tree || !tree->isObject()) {
+      Err(where, "template \"" + t.asString() + "\": " + (tree ? std::string("not an object tree") : err));
+      return nullptr;
+    }
+    // The Value tree must outlive Finish (pending fields point into it).
+    templates_.push_back(std::make_unique<Value>(std::move(*tree)));
+    Value& merged = *templates_.back();
+    for (auto& [key, val] : v.members())
+      if (key != "template") merged.set(key, val);
+    ++templateDepth_;
+    GameObject* go = Make(merged, parent, parentPath, wantActive);
+    --templateDepth_;
+    return go;
+  }
+
   /// Reads every component's fields, then resolves references (all objects exist by now).
   void Finish() {
     for (auto& p : pending_) {
@@ -138,6 +173,9 @@ class Builder {
   }
 
  private:
+  std::vector<std::unique_ptr<Value>> templates_;
+  int templateDepth_ = 0;
+
   void Err(const std::string& where, const std::string& msg) {
     ctx_.where = where;
     ctx_.Error(msg);

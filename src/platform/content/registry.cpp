@@ -73,6 +73,9 @@ GameObject* ReadContext::ResolveObject(const std::string& path) const {
   }
   for (GameObject* r : roots)
     if (GameObject* g = tryRoot(r)) return g;
+  // A template placed in a scene may name its objects from below its root ("Lid" for "Box/Lid").
+  for (GameObject* r : roots)
+    if (Transform* t = r->transform()->Find(path)) return t->gameObject();
   return nullptr;
 }
 

@@ -247,3 +247,29 @@ TEST(ContentCheck, ReportsEveryProblemOfTheFixtures) {
   EXPECT_EQ(count("NotAnObject.json"), 1);
   EXPECT_EQ(rep.problems.size(), 7u);
 }
+
+TEST(SceneFile, TemplateEntriesExpandWithOverridesAndRefuseBadPaths) {
+  TestWorld tw("tests/platform/content/template_fixtures");
+  ASSERT_TRUE(tw->LoadSceneNow("WithTemplate"));
+  Probe* box = ProbeOn("Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->m_Label, "box");
+  EXPECT_EQ(box->gameObject()->tag(), "Player") << "the entry's own keys override the template's";
+  EXPECT_NEAR(box->transform()->position().x, 5, 1e-5);
+  ASSERT_TRUE(box->m_Target);
+  EXPECT_EQ(box->m_Target->name(), "Lid") << "references inside the template point into this copy";
+  ASSERT_TRUE(box->m_Peer);
+  EXPECT_EQ(box->m_Peer->gameObject()->name(), "Lid");
+  Probe* user = ProbeOn("User");
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->m_Target.get(), box->m_Target.get()) << "the scene can point into a template's objects";
+  auto errors = tw.Errors();
+  auto mentions = [&](const std::string& s) {
+    for (auto& e : errors)
+      if (e.find(s) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(mentions("T/Missing"));
+  EXPECT_TRUE(mentions("not a resource path"));
+  EXPECT_TRUE(mentions("nest deeper than 8"));
+}
