@@ -146,6 +146,7 @@ void World::RunStarts() {
 
 void World::Step(float dt) {
   current_ = this;
+  ++stepDepth_;
   ++frame_;
   unscaledDt_ = dt;
   dt_ = paused_ ? 0.f : dt * timeScale_;
@@ -203,6 +204,7 @@ void World::Step(float dt) {
       ++i;
     }
   }
+  --stepDepth_;
   FlushDestroyed();
 
   if (!pendingScene_.empty()) {
@@ -264,13 +266,16 @@ void World::FlushDestroyed() {
         auto& v = c->owner_->components_;
         for (auto it = v.begin(); it != v.end(); ++it)
           if (it->get() == c) {
+            if (stepDepth_ > 0) graveyard_.push_back(std::move(*it));
             v.erase(it);
             break;
           }
       }
     }
   }
+  if (stepDepth_ > 0) return;  // a flush from inside the frame (LoadSceneNow): lists stay put
   // Free the memory of objects whose teardown ran.
+  graveyard_.clear();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->freed_; });
   std::erase(updatables_, nullptr);
   for (size_t i = 0; i < updatables_.size(); ++i) updatables_[i]->updateSlot_ = int(i);

@@ -185,6 +185,10 @@ class World {
   std::string sceneName_;
   std::string pendingScene_;
   bool inUpdate_ = false;
+  // Inside Step, memory of destroyed objects is kept until the frame's last flush: a scene
+  // loaded now from a hook must not free what the frame loops still point at.
+  int stepDepth_ = 0;
+  std::vector<std::unique_ptr<Component>> graveyard_;
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> orderedSystems_;
   std::unique_ptr<RoutineScheduler> routines_;

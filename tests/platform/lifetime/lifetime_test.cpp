@@ -33,6 +33,7 @@ class Probe : public Component {
   std::string when;  // "Update", "OnDestroy", "down", "up", "enter", ...
   std::function<void(Probe*)> act;
 
+  void Start() override { Hear("Start"); }
   void Update() override { Hear("Update"); }
   void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
   void OnDestroy() override { Hear("OnDestroy"); }
@@ -46,7 +47,7 @@ class Probe : public Component {
 
  private:
   void Hear(const std::string& what) {
-    if (what != "Update") g_log.push_back(id + "." + what);
+    if (what != "Update" && what != "Start") g_log.push_back(id + "." + what);
     if (what == when && act) {
       auto f = std::move(act);  // once
       act = nullptr;
@@ -361,4 +362,44 @@ TEST_F(Lifetime, SourceDestroyedWhilePlaying) {
   audio->MixOffline(out.data(), 256);  // nothing left to read from
 }
 
+}  // namespace
+
+namespace {
+// ---- scene loads from inside the frame ----
+
+TEST_F(Lifetime, SceneLoadedNowFromInsideTheFrame) {
+  w.sceneExists = [](const World&, const std::string&) { return true; };
+  w.sceneLoader = [](World&, const std::string& name) {
+    MakeProbe(name + ".Fresh");
+    return true;
+  };
+  for (const char* when : {"Start", "Update", "down"}) {
+    g_log.clear();
+    // Several updatables, so that the update list is walked past the loading one.
+    std::vector<Ref<GameObject>> old;
+    Probe* loader = nullptr;
+    for (int i = 0; i < 4; ++i) {
+      Probe* p = MakeProbe("Old" + std::to_string(i));
+      old.emplace_back(p->gameObject());
+      if (i == 1) loader = p;
+    }
+    loader->when = when;
+    loader->act = [when](Probe*) { World::Get().LoadSceneNow(when); };
+    Step();
+    if (std::string(when) == "down") {
+      loader->gameObject()->AddComponent<BoxCollider2D>()->size = {100, 100};
+      auto* cam = GameObject::Create("Main Camera");
+      cam->transform()->position({0, 0, -10});
+      cam->AddComponent<Camera>()->orthographicSize(384);
+      Step();
+      w.Sys<InputSystem>()->PushPointer(PointerOp::Down, 0, {512, 384});
+    }
+    Step(3);
+    for (auto& r : old) EXPECT_FALSE(r) << when;
+    EXPECT_NE(w.Find(std::string(when) + ".Fresh"), nullptr) << when;
+    EXPECT_EQ(w.activeSceneName(), when);
+    w.Sys<InputSystem>()->PushPointer(PointerOp::Up, 0, {512, 384});
+    Step();
+  }
+}
 }  // namespace
