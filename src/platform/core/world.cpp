@@ -22,6 +22,7 @@ World::~World() {
   for (auto& o : objects_)
     if (o->IsAlive()) Destroy(o.get());
   FlushDestroyed();
+  routines_->Clear();  // while the scheduler still stands: frame destructors may call it
   routines_.reset();
   orderedSystems_.clear();
   systems_.clear();

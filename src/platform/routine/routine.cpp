@@ -33,9 +33,16 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
 }
 bool WaitRoutine::await_ready() const noexcept { return !World::Get().routines().IsRunning(target); }
 
-RoutineScheduler::~RoutineScheduler() {
-  for (auto& e : entries_)
-    if (e.h) e.h.destroy();
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
+  // Taken out first: a destructor inside a frame may stop or even start routines.
+  while (!entries_.empty()) {
+    std::vector<Entry> gone;
+    gone.swap(entries_);
+    for (auto& e : gone)
+      if (e.h) e.h.destroy();
+  }
 }
 
 RoutineHandle RoutineScheduler::Start(Routine r, Component* owner, const std::string& tag) {

@@ -144,6 +144,9 @@ class RoutineScheduler {
   void StopInactive();
   bool IsRunning(RoutineHandle h) const;
   size_t Count() const { return entries_.size(); }
+  /// Destroys every routine frame now (world teardown). Code run by those frames' destructors
+  /// may still call the scheduler.
+  void Clear();
 
   /// Resumes routines whose wait is over (the world calls this after Update).
   void Tick();

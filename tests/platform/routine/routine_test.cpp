@@ -147,3 +147,22 @@ TEST_F(RoutineTest, UntilOwnsItsPredicateWhetherItEndsOrIsStopped) {
   EXPECT_EQ(log, (std::vector<std::string>{longName}));
   EXPECT_EQ(w.routines().Count(), 0u);
 }
+
+TEST(RoutineTeardown, FramesDestroyedWithTheWorldMayStillAskTheScheduler) {
+  // A routine-local guard that stops a helper routine when its frame goes, as cleanup code does.
+  struct StopOnExit {
+    RoutineHandle h;
+    ~StopOnExit() { Routines::Stop(h); }
+  };
+  auto helper = []() -> Routine { co_await Until{[] { return false; }}; };
+  auto owner = [](Routine (*make)()) -> Routine {
+    StopOnExit guard{Routines::StartGlobal(make())};
+    co_await Until{[] { return false; }};
+  };
+  {
+    World w;
+    Routines::StartGlobal(owner(+helper));
+    w.Step(0.05f);
+  }  // both frames are destroyed here, the guard's among them
+  SUCCEED();
+}
