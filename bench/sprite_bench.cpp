@@ -45,21 +45,16 @@ class Mover : public Component {
 
 Color Hue(int i) { return {float(i % 7) / 7, float(i % 11) / 11, float(i % 13) / 13, 1}; }
 
-void BM_EngineSprites(benchmark::State& st) {
-  OffscreenTarget* t = Target();
-  if (!t) { st.SkipWithError("no GL context"); return; }
-  WorldConfig cfg;
-  cfg.screenWidth = kW;
-  cfg.screenHeight = kH;
-  World w(cfg);
-  w.Sys<RenderSystem>()->device(&t->device());
+// Builds the moving-sprite scene in `w`; with `dev` null the frame is built but not drawn.
+void MakeScene(World& w, RenderDevice* dev, int n) {
+  if (dev) w.Sys<RenderSystem>()->device(dev);
+  else w.Sys<RenderSystem>()->alwaysBuild = true;
   auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
   cam->orthographicSize(kH / 2.f);
   auto tex = std::make_shared<Texture>("sprite64", 64, 64);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, Color::White());
   auto sprite = Sprite::Create(tex, {0.5f, 0.5f}, 1);
-  const int n = int(st.range(0));
   for (int i = 0; i < n; ++i) {
     auto* go = GameObject::Create("s");
     auto* r = go->AddComponent<SpriteRenderer>();
@@ -70,6 +65,20 @@ void BM_EngineSprites(benchmark::State& st) {
     go->AddComponent<Mover>()->phase = float(i);
   }
   w.Step(1.f / 60);
+}
+
+WorldConfig Config() {
+  WorldConfig cfg;
+  cfg.screenWidth = kW;
+  cfg.screenHeight = kH;
+  return cfg;
+}
+
+void BM_EngineSprites(benchmark::State& st) {
+  OffscreenTarget* t = Target();
+  if (!t) { st.SkipWithError("no GL context"); return; }
+  World w(Config());
+  MakeScene(w, &t->device(), int(st.range(0)));
   for (auto _ : st) {
     w.Step(1.f / 60);
     glFinish();
@@ -77,6 +86,15 @@ void BM_EngineSprites(benchmark::State& st) {
   const auto& s = w.Sys<RenderSystem>()->lastStats();
   st.counters["draws"] = s.draws;
   st.counters["sprites_per_draw"] = s.draws ? double(s.items) / s.draws : 0;
+}
+
+// The main-thread share of (a): the same frame built (update, transforms, submit, sort) without
+// a device, to see where engine time goes apart from the GPU.
+void BM_EngineFrameCpu(benchmark::State& st) {
+  World w(Config());
+  MakeScene(w, nullptr, int(st.range(0)));
+  for (auto _ : st) w.Step(1.f / 60);
+  st.counters["batches"] = w.Sys<RenderSystem>()->lastStats().draws;
 }
 
 const char* kVs = R"(#version 300 es
@@ -181,6 +199,7 @@ void BM_RawQuads(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_EngineSprites)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EngineFrameCpu)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawQuads)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 #endif
 

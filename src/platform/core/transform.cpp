@@ -6,6 +6,18 @@ namespace zs {
 
 void Transform::localPosition(Vec3 p) { localPos_ = p; }
 
+Affine Transform::LocalMatrix() const {
+  // Same arithmetic as Affine::TRS, with the trigonometry cached per angle.
+  if (!(localEuler_.z == trigDeg_)) {
+    float r = localEuler_.z * kDeg2Rad;
+    cos_ = std::cos(r);
+    sin_ = std::sin(r);
+    trigDeg_ = localEuler_.z;
+  }
+  return {cos_ * localScale_.x, sin_ * localScale_.x, -sin_ * localScale_.y, cos_ * localScale_.y,
+          localPos_.x,          localPos_.y,          localPos_.z,           localScale_.z};
+}
+
 Affine Transform::WorldMatrix() const {
   Affine m = LocalMatrix();
   for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;

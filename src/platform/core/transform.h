@@ -27,7 +27,7 @@ class Transform : public Component {
   void eulerAngles(Vec3 e);
   Vec3 lossyScale() const;
 
-  Affine LocalMatrix() const { return Affine::TRS(localPos_, localEuler_.z, localScale_); }
+  Affine LocalMatrix() const;
   Affine WorldMatrix() const;
   Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
   Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
@@ -54,6 +54,9 @@ class Transform : public Component {
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // Cosine and sine of the last angle seen: most objects never turn, and every drawn object
+  // asks for its matrix each frame.
+  mutable float trigDeg_ = 0, cos_ = 1, sin_ = 0;
   friend class GameObject;
   friend class World;
 };

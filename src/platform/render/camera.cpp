@@ -12,10 +12,19 @@ std::vector<Camera*>& Enabled() {
   static std::vector<Camera*> v;
   return v;
 }
+
+uint64_t gEnabledGen = 0;
 }  // namespace
 
-void Camera::OnEnable() { Enabled().push_back(this); }
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnEnable() {
+  Enabled().push_back(this);
+  ++gEnabledGen;
+}
+void Camera::OnDisable() {
+  std::erase(Enabled(), this);
+  ++gEnabledGen;
+}
+uint64_t Camera::EnabledGeneration() { return gEnabledGen; }
 
 Vec2 Camera::ScreenSize() {
   const auto& c = World::Get().config();

@@ -38,6 +38,8 @@ class Camera : public Component {
 
   /// The enabled camera tagged "MainCamera" (else the first enabled camera); null when none.
   static Camera* main();
+  /// Changes whenever any camera is enabled or disabled (lets per-frame camera lists be kept).
+  static uint64_t EnabledGeneration();
   static void Fields(FieldList<Camera>& f);
 
  private:

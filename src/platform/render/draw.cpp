@@ -9,7 +9,12 @@
 namespace zs {
 
 uint32_t PackColor(Color c) {
-  auto b = [](float v) { return uint32_t(std::lround(mathf::Clamp01(v) * 255.f)); };
+  // Rounds half away from zero like lround (x - floor(x) is exact below 2^23), without the call.
+  auto b = [](float v) {
+    float x = mathf::Clamp01(v) * 255.f;
+    uint32_t r = uint32_t(x);
+    return r + uint32_t(x - float(r) >= 0.5f);
+  };
   return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | b(c.a) << 24;
 }
 
@@ -49,10 +54,17 @@ DrawItem& DrawList::Push(const DrawKey& key, const MaterialPtr& material, const 
 }
 
 void DrawList::AddQuad(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture, const Quad& q) {
+  uint32_t col = PackColor(q.color);
+  DrawVertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {q.p[i].x, q.p[i].y, q.p[i].z, q.uv[i].x, q.uv[i].y, col};
+  AddQuad(key, material, texture, v);
+}
+
+void DrawList::AddQuad(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture,
+                       const DrawVertex (&v)[4]) {
   DrawItem& it = Push(key, material, texture);
   uint32_t base = uint32_t(verts_.size());
-  uint32_t col = PackColor(q.color);
-  for (int i = 0; i < 4; ++i) verts_.push_back({q.p[i].x, q.p[i].y, q.p[i].z, q.uv[i].x, q.uv[i].y, col});
+  verts_.insert(verts_.end(), v, v + 4);
   const uint32_t idx[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
   indices_.insert(indices_.end(), idx, idx + 6);
   it.indexCount = 6;
@@ -87,34 +99,48 @@ void DrawList::AddIndices(const uint32_t* idx, size_t n) {
 
 void DrawList::Sort() {
   // Sort once by a packed key, then lay the indices out in draw order so that each batch is
-  // one contiguous range.
-  struct K { uint64_t hi; uint64_t lo; uint32_t i; };
-  std::vector<K> keys(items_.size());
-  for (size_t i = 0; i < items_.size(); ++i) {
+  // one contiguous range. Scenes submit the same keys frame after frame, so the order found
+  // last frame is reused whenever the key sequence is unchanged (ties fall to submission
+  // order, which the sequence already fixes).
+  const size_t n = items_.size();
+  keys_.resize(n);
+  bool same = n == lastKeys_.size();
+  for (size_t i = 0; i < n; ++i) {
     const DrawKey& k = items_[i].key;
     uint64_t hi = uint64_t(k.space) << 63 | uint64_t(uint32_t(k.renderQueue + 0x40000000) & 0x7fffffffu) << 32 |
                   uint64_t(uint32_t(k.layerOrder + 0x80000000u));
-    uint64_t lo = uint64_t(uint32_t(k.orderInLayer) ^ 0x80000000u) << 32 | items_[i].seq;
-    keys[i] = {hi, lo, uint32_t(i)};
+    uint32_t mid = uint32_t(k.orderInLayer) ^ 0x80000000u;
+    keys_[i] = {hi, uint64_t(mid) << 32 | items_[i].seq};
+    if (same && (lastKeys_[i].hi != keys_[i].hi || lastKeys_[i].lo != keys_[i].lo)) same = false;
   }
-  bool sorted = std::is_sorted(keys.begin(), keys.end(), [](const K& a, const K& b) {
-    return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
-  });
-  if (!sorted)
-    std::sort(keys.begin(), keys.end(), [](const K& a, const K& b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; });
-  std::vector<DrawItem> out;
-  out.reserve(items_.size());
-  std::vector<uint32_t> idx;
-  idx.reserve(indices_.size());
-  for (const K& k : keys) {
-    DrawItem it = items_[k.i];
-    uint32_t first = uint32_t(idx.size());
-    idx.insert(idx.end(), indices_.begin() + it.firstIndex, indices_.begin() + it.firstIndex + it.indexCount);
+  if (!same) {
+    lastKeys_ = keys_;
+    order_.resize(n);
+    std::iota(order_.begin(), order_.end(), 0u);
+    auto less = [&](uint32_t a, uint32_t b) {
+      const SortKey &x = keys_[a], &y = keys_[b];
+      return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo;
+    };
+    if (!std::is_sorted(order_.begin(), order_.end(), less)) std::sort(order_.begin(), order_.end(), less);
+    identity_ = true;
+    for (size_t i = 0; i < n && identity_; ++i) identity_ = order_[i] == i;
+  }
+  if (identity_) return;  // already in draw order: indices stay where they are
+  sortedItems_.resize(n);
+  sortedIndices_.resize(indices_.size());
+  uint32_t* out = sortedIndices_.data();
+  const uint32_t* in = indices_.data();
+  uint32_t first = 0;
+  for (size_t i = 0; i < n; ++i) {
+    DrawItem& it = sortedItems_[i];
+    it = items_[order_[i]];
+    std::copy(in + it.firstIndex, in + it.firstIndex + it.indexCount, out + first);
     it.firstIndex = first;
-    out.push_back(it);
+    first += it.indexCount;
   }
-  items_.swap(out);
-  indices_.swap(idx);
+  sortedIndices_.resize(first);
+  items_.swap(sortedItems_);
+  indices_.swap(sortedIndices_);
 }
 
 bool DrawList::SameBatch(const DrawItem& a, const DrawItem& b) {
@@ -153,10 +179,28 @@ void RenderSystem::BuildFrame() {
 
 std::vector<Camera*> RenderSystem::SortedCameras() {
   std::vector<Camera*> cams;
-  if (!World::Current()) return cams;
-  for (Camera* c : World::Current()->FindObjectsOfType<Camera>())
+  World* w = World::Current();
+  if (!w) return cams;
+  // Finding cameras means visiting every object; do it only when some camera was enabled or
+  // disabled (or changed depth) since the last search in this world. Cameras destroyed this
+  // frame are still listed until the end of the frame, so liveness is checked every time.
+  struct Cache { World* world = nullptr; uint64_t gen = ~0ull; std::vector<Camera*> cams; std::vector<float> depths; };
+  static Cache cache;
+  bool hit = cache.world == w && cache.gen == Camera::EnabledGeneration();
+  for (size_t i = 0; hit && i < cache.cams.size(); ++i) hit = cache.cams[i]->depth() == cache.depths[i];
+  if (hit) {
+    for (Camera* c : cache.cams)
+      if (c->isActiveAndEnabled()) cams.push_back(c);
+    return cams;
+  }
+  for (Camera* c : w->FindObjectsOfType<Camera>())
     if (c->isActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+  cache.world = w;
+  cache.gen = Camera::EnabledGeneration();
+  cache.cams = cams;
+  cache.depths.clear();
+  for (Camera* c : cams) cache.depths.push_back(c->depth());
   return cams;
 }
 

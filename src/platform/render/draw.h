@@ -73,6 +73,9 @@ class DrawList {
   /// Adds a quad. `material` and `texture` may be null (defaults); the list keeps them alive
   /// until the next Clear.
   void AddQuad(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture, const Quad& q);
+  /// Adds a quad from four ready vertices in the same corner order (no colour packing).
+  void AddQuad(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture,
+               const DrawVertex (&v)[4]);
   /// Adds an indexed triangle mesh (indices relative to `verts`).
   void AddMesh(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture,
                const DrawVertex* verts, size_t vertCount, const uint32_t* indices, size_t indexCount);
@@ -105,6 +108,14 @@ class DrawList {
   std::vector<TexturePtr> keepTextures_;
   Rect clip_{0, 0, 0, 0};
   uint32_t seq_ = 0;
+  // Sort state kept across frames: last frame's keys and order, and scratch buffers whose
+  // capacity is reused so a steady frame allocates nothing.
+  struct SortKey { uint64_t hi, lo; };
+  std::vector<SortKey> keys_, lastKeys_;
+  std::vector<uint32_t> order_;
+  bool identity_ = true;
+  std::vector<DrawItem> sortedItems_;
+  std::vector<uint32_t> sortedIndices_;
 };
 
 /// Anything that submits geometry. Components register with the RenderSystem while enabled.

@@ -140,16 +140,13 @@ void SpriteRenderer::Submit(DrawList& list) {
   if (flipX) { x0 = -x0; x1 = -x1; }
   if (flipY) { y0 = -y0; y1 = -y1; }
   Affine m = transform()->WorldMatrix();
-  DrawList::Quad q;
-  q.p[0] = m.Apply({x0, y0, 0});
-  q.p[1] = m.Apply({x1, y0, 0});
-  q.p[2] = m.Apply({x1, y1, 0});
-  q.p[3] = m.Apply({x0, y1, 0});
-  q.uv[0] = {uv.x, uv.y};
-  q.uv[1] = {uv.w, uv.y};
-  q.uv[2] = {uv.w, uv.h};
-  q.uv[3] = {uv.x, uv.h};
-  q.color = color_;
+  uint32_t col = PackColor(color_);
+  auto corner = [&](float x, float y, float u, float v) {
+    Vec3 p = m.Apply({x, y, 0});
+    return DrawVertex{p.x, p.y, p.z, u, v, col};
+  };
+  const DrawVertex q[4] = {corner(x0, y0, uv.x, uv.y), corner(x1, y0, uv.w, uv.y), corner(x1, y1, uv.w, uv.h),
+                           corner(x0, y1, uv.x, uv.h)};
   list.AddQuad(Key(), material_, sprite_->texture, q);
 }
 

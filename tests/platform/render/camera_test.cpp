@@ -71,5 +71,39 @@ TEST(Camera, SortedByDepthStable) {
   EXPECT_EQ(cams[2], a);
 }
 
+
+// The list is kept between frames; every change that affects it must show at once.
+TEST(Camera, SortedListFollowsEnableDepthAndDestroy) {
+  World w;
+  auto* a = GameObject::Create("A")->AddComponent<Camera>();
+  auto* b = GameObject::Create("B")->AddComponent<Camera>();
+  a->depth(1);
+  b->depth(2);
+  using L = std::vector<Camera*>;
+  EXPECT_EQ(RenderSystem::SortedCameras(), (L{a, b}));
+  b->depth(0);
+  EXPECT_EQ(RenderSystem::SortedCameras(), (L{b, a}));
+  a->enabled(false);
+  EXPECT_EQ(RenderSystem::SortedCameras(), (L{b}));
+  a->enabled(true);
+  b->gameObject()->SetActive(false);
+  EXPECT_EQ(RenderSystem::SortedCameras(), (L{a}));
+  b->gameObject()->SetActive(true);
+  auto* c = GameObject::Create("C")->AddComponent<Camera>();
+  c->depth(0);
+  EXPECT_EQ(RenderSystem::SortedCameras(), (L{b, c, a}));  // equal depths keep creation order
+  w.Destroy(b->gameObject());  // gone from this very frame, freed at its end
+  EXPECT_EQ(RenderSystem::SortedCameras(), (L{c, a}));
+  w.Step(1.f / 60);
+  EXPECT_EQ(RenderSystem::SortedCameras(), (L{c, a}));
+  {
+    World other;  // another world sees only its own cameras
+    auto* d = GameObject::Create("D")->AddComponent<Camera>();
+    EXPECT_EQ(RenderSystem::SortedCameras(), (L{d}));
+  }
+  w.MakeCurrent();
+  EXPECT_EQ(RenderSystem::SortedCameras(), (L{c, a}));
+}
+
 }  // namespace
 }  // namespace zs

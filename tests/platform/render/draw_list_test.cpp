@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/material.h"
@@ -153,6 +157,97 @@ TEST(Material, StencilPropertiesAndShaderDefaults) {
   EXPECT_FALSE(s.colorWrite);
   EXPECT_EQ(s.comp, StencilComp::Less);
   EXPECT_EQ(s.readMask, 127);
+}
+
+
+// The order found in one frame is reused while the keys repeat; whatever the keys do from frame
+// to frame, a kept list must sort exactly like a fresh one.
+TEST(DrawList, KeptListSortsLikeAFreshOneFrameAfterFrame) {
+  std::vector<std::vector<int>> frames = {
+      {2, 0, 1, 0}, {2, 0, 1, 0},  // repeated keys: order reused
+      {0, 0, 1, 2}, {0, 0, 1, 2},  // already in order
+      {1, 0, 1, 0},                // same count, new keys
+      {1, 0},                      // fewer items
+      {1, 0, 2, 2, -1},            // more items
+      {}, {3},
+  };
+  auto fill = [](DrawList& l, const std::vector<int>& orders) {
+    l.Clear();
+    for (size_t i = 0; i < orders.size(); ++i) {
+      DrawKey k;
+      k.orderInLayer = orders[i];
+      l.AddQuad(k, nullptr, nullptr, UnitQuad(Color(float(i) / 8, 0, 0, 1)));
+    }
+  };
+  auto seqs = [](const DrawList& l) {
+    std::vector<uint32_t> out;
+    for (auto& it : l.items()) out.push_back(it.seq);
+    return out;
+  };
+  DrawList kept;
+  for (size_t f = 0; f < frames.size(); ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    DrawList fresh;
+    fill(kept, frames[f]);
+    fill(fresh, frames[f]);
+    kept.Sort();
+    fresh.Sort();
+    EXPECT_EQ(seqs(kept), seqs(fresh));
+    EXPECT_EQ(kept.indices(), fresh.indices());
+    for (auto& it : kept.items()) {  // each item's range still points at its own corners
+      ASSERT_EQ(it.indexCount, 6u);
+      EXPECT_EQ(kept.indices()[it.firstIndex], it.seq * 4);
+    }
+    kept.Sort();  // sorting a sorted list changes nothing
+    EXPECT_EQ(seqs(kept), seqs(fresh));
+    EXPECT_EQ(kept.indices(), fresh.indices());
+  }
+}
+
+TEST(DrawList, PackColorRoundsLikeLround) {
+  // Every 1/8 step between the bytes, the exact halves, and out-of-range values.
+  for (int i = -64; i <= 255 * 8 + 64; ++i) {
+    float v = float(i) / (255 * 8);
+    for (float x : {v, std::nextafter(v, -1.f), std::nextafter(v, 2.f)}) {
+      uint32_t want = uint32_t(std::lround(std::clamp(x, 0.f, 1.f) * 255.f));
+      ASSERT_EQ(PackColor({x, 0, 0, 0}), want) << x;
+      ASSERT_EQ(PackColor({0, 0, 0, x}), want << 24) << x;
+    }
+  }
+  EXPECT_EQ(PackColor({1, 0.5f, 0, 1}), 0xff0080ffu);
+}
+
+TEST(SpriteRenderer, TurningAndTurningBackGivesTheSameCorners) {
+  World w;
+  w.Sys<RenderSystem>()->alwaysBuild = true;
+  auto tex = std::make_shared<Texture>("t", 4, 2);
+  auto* go = GameObject::Create("S");
+  auto* r = go->AddComponent<SpriteRenderer>();
+  r->sprite(Sprite::Create(tex, {0.5f, 0.5f}, 1));
+  go->transform()->localPosition({10, 20, 0});
+  auto corners = [&] {
+    w.Sys<RenderSystem>()->BuildFrame();
+    const auto& v = w.Sys<RenderSystem>()->list().vertices();
+    std::vector<Vec2> out;
+    for (auto& x : v) out.push_back({x.x, x.y});
+    return out;
+  };
+  auto flat = corners();
+  EXPECT_EQ(flat, (std::vector<Vec2>{{8, 19}, {12, 19}, {12, 21}, {8, 21}}));
+  go->transform()->localEulerAngles({0, 0, 90});
+  auto turned = corners();
+  ASSERT_EQ(turned.size(), 4u);
+  EXPECT_NEAR(turned[0].x, 11, 1e-4);  // (-2, -1) turned a quarter: (1, -2)
+  EXPECT_NEAR(turned[0].y, 18, 1e-4);
+  go->transform()->localEulerAngles({0, 0, 0});
+  EXPECT_EQ(corners(), flat);
+  // A turned parent moves the child with it.
+  auto* parent = GameObject::Create("P");
+  go->transform()->SetParent(parent->transform(), false);
+  parent->transform()->localEulerAngles({0, 0, 180});
+  auto flipped = corners();
+  EXPECT_NEAR(flipped[0].x, -8, 1e-4);
+  EXPECT_NEAR(flipped[0].y, -19, 1e-4);
 }
 
 }  // namespace
