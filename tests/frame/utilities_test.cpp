@@ -399,7 +399,7 @@ TEST(Fades, ImageAlphaRunsFromOneEndToTheOtherWithInOutQuad) {
   test::TestWorld tw;
   auto* img = GameObject::Create("Img", nullptr, true)->AddComponent<Image>();
   img->color(Color(1, 0.5f, 0.25f, 0.7f));
-  Tween t = Utilities::ShowImgFadeEffect(img, 1.f, true);
+  Utilities::ShowImgFadeEffect(img, 1.f, true);
   EXPECT_EQ(img->color().a, 0.f);  // set at once
   tw.StepSeconds(0.5f);
   EXPECT_NEAR(img->color().a, 0.5f, 0.05f);

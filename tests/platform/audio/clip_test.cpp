@@ -162,7 +162,9 @@ TEST(AudioDecode, OggVorbis) {
   // A damaged stream: the headers survive, the audio pages are cut off.
   std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(bytes.size() / 3));
   auto part = DecodeAudio(Bytes(cut), &err);
-  if (part) EXPECT_LT(part->frames(), 11025);
+  if (part) {
+    EXPECT_LT(part->frames(), 11025);
+  }
   std::vector<uint8_t> headerOnly(bytes.begin(), bytes.begin() + 60);
   EXPECT_FALSE(DecodeAudio(Bytes(headerOnly), &err));
 }

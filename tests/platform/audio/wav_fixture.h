@@ -12,7 +12,9 @@ namespace zs::test {
 
 inline void Put16(std::vector<uint8_t>& b, uint32_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); }
 inline void Put32(std::vector<uint8_t>& b, uint32_t v) { Put16(b, v & 0xffff); Put16(b, v >> 16); }
-inline void PutTag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+inline void PutTag(std::vector<uint8_t>& b, const char* t) {
+  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));  // byte by byte: g++ 12 misreads a range insert here
+}
 
 struct WavSpec {
   uint16_t format = 1;  // 1 PCM, 3 float, 0xFFFE extensible (then `subFormat`)
