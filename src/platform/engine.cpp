@@ -20,7 +20,7 @@ std::unique_ptr<World> CreateWorld(const WorldConfig& config) {
   w->Sys<InputSystem>();
   w->Sys<TweenSystem>();
   // Scripts address UI objects by their canvas screen point, world objects by the main camera.
-  ScriptPlayer::objectLocator = [](GameObject* go) -> std::optional<Vec2> {
+  w->Sys<ScriptPlayer>()->objectLocator = [](GameObject* go) -> std::optional<Vec2> {
     Vec2 p;
     if (UI::ScreenPointOf(go, p)) return p;
     return std::nullopt;

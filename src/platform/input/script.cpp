@@ -15,8 +15,6 @@
 
 namespace zs {
 
-std::function<std::optional<Vec2>(GameObject*)> ScriptPlayer::objectLocator;
-
 namespace {
 bool ParseNumber(const std::string& s, double& out) {
   if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return false;

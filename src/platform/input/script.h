@@ -63,8 +63,9 @@ class ScriptPlayer : public System {
   bool finished() const { return next_ >= actions_.size() && running_.empty(); }
 
   /// Finds the screen point of an object; set by modules that know better than the main
-  /// camera (UI canvases). Returns nullopt to fall back to the camera.
-  static std::function<std::optional<Vec2>(GameObject*)> objectLocator;
+  /// camera (UI canvases). Returns nullopt to fall back to the camera. Per world, so a test's
+  /// locator never outlives its world.
+  std::function<std::optional<Vec2>(GameObject*)> objectLocator;
 
  private:
   struct Running {
