@@ -83,6 +83,7 @@ TEST(Logo, LoopingLogoLoadsTheIntroOnce) {
   anim->animationName = "Logo";
   anim->loop = true;
   go->AddComponent<Logo>()->skeAnim = anim;
+  Ref<GameObject> logo = go;
   go->SetActive(true);
   tw.StepSeconds(7.f);  // a 2-second loop: the first completion already leaves
   EXPECT_TRUE(tw.Errors().empty());
@@ -91,7 +92,7 @@ TEST(Logo, LoopingLogoLoadsTheIntroOnce) {
   for (auto& l : tw.Trace())
     if (l.find("\"ev\":\"scene\",\"name\":\"Zestrels_Intro\"") != std::string::npos) ++loads;
   EXPECT_EQ(loads, 1);
-  EXPECT_FALSE(go->IsAlive()) << "the logo scene is gone";
+  EXPECT_FALSE(logo) << "the logo scene is gone";
 }
 
 TEST(Logo, WithoutAnimationItStays) {

@@ -77,9 +77,9 @@ TEST(SceneTransition, CreatesItselfOnceAndOpensUnderTheWindscreen) {
   EXPECT_EQ(CountTrace(tw, TransitionLine("Windscreen", "Close")), 2);
 
   // A copy of the template made later destroys itself; the first stays the service.
-  GameObject* copy = Instantiate(Resources::Load("SceneTransition/SceneTransitionManager"));
+  Ref<GameObject> copy = Instantiate(Resources::Load("SceneTransition/SceneTransitionManager"));
   tw.Step(1);
-  EXPECT_FALSE(copy && copy->IsAlive());
+  EXPECT_FALSE(copy);
   EXPECT_EQ(CSceneTransitionManager::Instance(), m);
   EXPECT_TRUE(tw.Errors().empty());
 }

@@ -132,11 +132,13 @@ TEST_F(HubTest, OneHubPersistsAndANewcomerDestroysItself) {
   EXPECT_EQ(hub(), first);
 
   first->IsPlayingTV = true;
+  Ref<DataCtr> firstRef = first;
   first->FreeMemory();
   tw.Step();
   DataCtr* fresh = hub();
   ASSERT_NE(fresh, nullptr);
-  EXPECT_NE(Ref<DataCtr>(fresh), Ref<DataCtr>(first));
+  EXPECT_FALSE(firstRef);
+  EXPECT_NE(Ref<DataCtr>(fresh), firstRef);
   EXPECT_FALSE(fresh->IsPlayingTV);
   EXPECT_EQ(fresh->p_NameFruit(), "Mango");  // read back from the store at creation
 }
