@@ -59,8 +59,10 @@ Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
 
 Camera* Camera::main() {
   Camera* first = nullptr;
+  World* w = World::Current();
   for (Camera* c : Enabled()) {
     if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+    if (c->gameObject()->world() != w) continue;  // another world alive at the same time (tests)
     if (c->gameObject()->CompareTag("MainCamera")) return c;
     if (!first) first = c;
   }
