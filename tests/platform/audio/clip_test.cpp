@@ -77,7 +77,7 @@ TEST(AudioClipData, BadArgumentsAreRefusedWithOneError) {
 
 TEST(AudioDecode, EncodingsGiveTheSameSamples) {
   const std::vector<float> v = {0.f, 0.5f, -0.5f, 0.25f};
-  struct Case { const char* what; WavSpec spec; float tol; };
+  struct Case { const char* what; WavSpec format; float tol; };
   const Case cases[] = {
       {"pcm16", {1, 1, 1, 22050, 16}, 1e-4f},
       {"pcm8", {1, 1, 1, 22050, 8}, 1.f / 64},
@@ -87,10 +87,10 @@ TEST(AudioDecode, EncodingsGiveTheSameSamples) {
   };
   for (const Case& k : cases) {
     std::string err;
-    auto pcm = DecodeWav(Bytes(MakeWav(k.spec, v)), &err);
+    auto pcm = DecodeWav(Bytes(MakeWav(k.format, v)), &err);
     ASSERT_TRUE(pcm) << k.what << ": " << err;
-    EXPECT_EQ(pcm->channels, k.spec.channels) << k.what;
-    EXPECT_EQ(pcm->frequency, int(k.spec.rate)) << k.what;
+    EXPECT_EQ(pcm->channels, k.format.channels) << k.what;
+    EXPECT_EQ(pcm->frequency, int(k.format.rate)) << k.what;
     ASSERT_EQ(pcm->samples.size(), v.size()) << k.what;
     for (size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(pcm->samples[i], v[i], k.tol) << k.what << " value " << i;
   }

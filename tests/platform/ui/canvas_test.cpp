@@ -19,7 +19,7 @@ void ExpectRect(Rect got, Rect want, const std::string& what) {
 
 struct LayoutCase {
   const char* name;
-  RectSpec spec;
+  RectSpec layout;
   Rect at1024x768;    // screen rect, match width
   Rect at2048Height;  // 2048x768, match height: canvas 2048x768 units
   Rect at2048Width;   // 2048x768, match width: scale factor 2, canvas 1024x384 units
@@ -46,7 +46,7 @@ TEST(CanvasLayout, AnchoredRectsFollowTheScreenAndTheScaler) {
     Camera* cam = MakeCamera();
     Canvas* canvas = MakeCanvas(cam, match);
     std::vector<GameObject*> items;
-    for (auto& c : kLayout) items.push_back(MakeRect(c.name, canvas->transform(), c.spec));
+    for (auto& c : kLayout) items.push_back(MakeRect(c.name, canvas->transform(), c.layout));
     for (size_t i = 0; i < items.size(); ++i)
       ExpectRect(ScreenRect(canvas, items[i]), kLayout[i].at1024x768, std::string(kLayout[i].name) + " at 1024x768");
     // The same objects after the screen widens: anchors re-lay them out.
