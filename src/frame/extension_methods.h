@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -27,6 +28,15 @@ class ExtensionMethods {
   static zs::Vec2 ParseVector2(const std::string& text);
   static zs::Vec3 ParseVector3(const std::string& text);
   static std::array<float, 4> ParseVector4(const std::string& text);
+  /// The same chosen by the result type: Parse<zs::Vec2>, Parse<zs::Vec3>, Parse<std::array<float, 4>>.
+  template <class V> static V Parse(const std::string& text) {
+    if constexpr (std::is_same_v<V, zs::Vec2>) return ParseVector2(text);
+    else if constexpr (std::is_same_v<V, zs::Vec3>) return ParseVector3(text);
+    else {
+      static_assert(std::is_same_v<V, std::array<float, 4>>, "Parse makes a 2-, 3- or 4-vector");
+      return ParseVector4(text);
+    }
+  }
 
   /// Sets position and rotation (Euler degrees), local or world as `isLocal` says, then the
   /// local scale, then the parent when one is given.

@@ -204,6 +204,16 @@ class Utilities {
     for (int i = 0; i < int(items.size()); ++i) std::swap(items[size_t(i)], items[size_t(i + RandomIndex(int(items.size()) - i))]);
   }
 
+  /// A new list with the first occurrence of each distinct element, in first-seen order
+  /// (elements compared with ==, so handles and pointers compare by identity).
+  template <class T> static std::vector<T> RemoveCollectionDuplicate(const std::vector<T>& items) {
+    std::vector<T> out;
+    out.reserve(items.size());
+    for (const T& x : items)
+      if (std::find(out.begin(), out.end(), x) == out.end()) out.push_back(x);
+    return out;
+  }
+
   // ---- fades (include platform/tween/tween.h to use the result) ----
   /// Sets the alpha to 0 (fade in) or 1 (fade out), then tweens it to the other end over
   /// `fadeDuration` seconds with InOutQuad. A null tween for a null target.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "frame/extension_methods.h"
@@ -285,9 +286,18 @@ TEST(Conversions, NumbersAndVectors) {
   EXPECT_EQ(ExtensionMethods::ParseVector2(""), Vec2(0, 0));
   EXPECT_EQ(ExtensionMethods::ParseVector2("(4)"), Vec2(4, 0));
   EXPECT_EQ(ExtensionMethods::ParseVector4("1,x,3,4")[1], 0.f);
+  EXPECT_EQ(ExtensionMethods::Parse<Vec3>("(7,8,9)"), Vec3(7, 8, 9));
   EXPECT_EQ(GameUtils::PivotToVecter(PIVOT::TOP_CENTER), Vec2(0.5f, 1));
   EXPECT_EQ(GameUtils::PivotToVecter(PIVOT::BOT_RIGHT), Vec2(1, 0));
   EXPECT_EQ(GameUtils::PivotToVecter(PIVOT(42)), Vec2(-1, -1));
+}
+
+TEST(Duplicates, FirstOccurrenceOfEachKeptInFirstSeenOrder) {
+  // Shared materials: the same object listed twice is one, two equal-looking objects are two.
+  auto a = std::make_shared<int>(1), b = std::make_shared<int>(2), twinOfA = std::make_shared<int>(1);
+  std::vector<std::shared_ptr<int>> in{b, a, b, twinOfA, a, b};
+  EXPECT_EQ(Utilities::RemoveCollectionDuplicate(in), (std::vector<std::shared_ptr<int>>{b, a, twinOfA}));
+  EXPECT_TRUE(Utilities::RemoveCollectionDuplicate(std::vector<std::shared_ptr<int>>{}).empty());
 }
 
 TEST(Conversions, DateFileFormat) {
