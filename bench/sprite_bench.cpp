@@ -1,12 +1,14 @@
 // Frame cost of N moving, individually coloured 64x64 sprites: (a) through the engine
 // (objects, components, sorting, batching, GL device) against (b) a raw GLES3 loop drawing N
 // quads from one buffer, in the same process and offscreen context. Both wait for the GPU
-// (glFinish) so the times are whole frames.
+// (glFinish) so the times are whole frames. BM_EngineFrameCpu is (a) without a device: the
+// engine's own share of the main thread.
 #include <benchmark/benchmark.h>
 
 #if !defined(ZS_HEADLESS_ONLY)
 #include <GLES3/gl3.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -22,6 +24,11 @@ using namespace zs;
 namespace {
 
 constexpr int kW = 1024, kH = 768;
+
+// Each frame is split into its submission (main-thread work up to the last GL call) and the
+// wait for the GPU, so a change in either shows apart.
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 OffscreenTarget* Target() {
   static std::unique_ptr<OffscreenTarget> t = [] {
@@ -79,10 +86,18 @@ void BM_EngineSprites(benchmark::State& st) {
   if (!t) { st.SkipWithError("no GL context"); return; }
   World w(Config());
   MakeScene(w, &t->device(), int(st.range(0)));
+  glFinish();  // the warm-up frame must not spill into the first timed one
+  double submit = 0, wait = 0;
   for (auto _ : st) {
+    auto a = Clock::now();
     w.Step(1.f / 60);
+    auto b = Clock::now();
     glFinish();
+    submit += Ms(b - a);
+    wait += Ms(Clock::now() - b);
   }
+  st.counters["submit_ms"] = submit / double(st.iterations());
+  st.counters["gpu_wait_ms"] = wait / double(st.iterations());
   const auto& s = w.Sys<RenderSystem>()->lastStats();
   st.counters["draws"] = s.draws;
   st.counters["sprites_per_draw"] = s.draws ? double(s.items) / s.draws : 0;
@@ -160,7 +175,9 @@ void BM_RawQuads(benchmark::State& st) {
   }
   std::vector<V> verts(size_t(n) * 4);
   float m[16] = {2.f / kW, 0, 0, 0, 0, 2.f / kH, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+  double submit = 0, wait = 0;
   for (auto _ : st) {
+    auto a = Clock::now();
     for (int i = 0; i < n; ++i) {
       phase[i] += 1.f / 60;
       px[i] += std::sin(phase[i]) * 2;
@@ -185,7 +202,10 @@ void BM_RawQuads(benchmark::State& st) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(V)), verts.data(), GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, tex);
     glDrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
+    auto b = Clock::now();
     glFinish();
+    submit += Ms(b - a);
+    wait += Ms(Clock::now() - b);
   }
   glBindVertexArray(0);
   glDeleteBuffers(1, &vbo);
@@ -194,6 +214,8 @@ void BM_RawQuads(benchmark::State& st) {
   glDeleteTextures(1, &tex);
   glDeleteProgram(prog);
   st.counters["draws"] = 1;
+  st.counters["submit_ms"] = submit / double(st.iterations());
+  st.counters["gpu_wait_ms"] = wait / double(st.iterations());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -20,12 +21,15 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aCol;
 uniform mat4 uMvp;
+uniform vec4 uTint;
 out vec2 vUv;
 out vec4 vCol;
 void main() {
   // Pixels are stored top row first; texture coordinates count from the bottom.
   vUv = vec2(aUv.x, 1.0 - aUv.y);
-  vCol = aCol;
+  // The tint is per batch: applied per corner rather than per pixel, which software renderers
+  // feel at every fragment.
+  vCol = aCol * uTint;
   gl_Position = uMvp * vec4(aPos.xy, 0.0, 1.0);
 })";
 
@@ -36,14 +40,13 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vCol;
 uniform sampler2D uTex;
-uniform vec4 uTint;
 out vec4 oCol;
 )";
 const char* kFragBody[3] = {
     // sprite
-    "void main() { oCol = texture(uTex, vUv) * vCol * uTint; }",
+    "void main() { oCol = texture(uTex, vUv) * vCol; }",
     // stencil mask: transparent texels of a sprite mask write nothing
-    "void main() { vec4 c = texture(uTex, vUv) * vCol * uTint; if (c.a < 0.1) discard; oCol = c; }",
+    "void main() { vec4 c = texture(uTex, vUv) * vCol; if (c.a < 0.1) discard; oCol = c; }",
     // unknown shader: visible magenta
     "void main() { float a = (texture(uTex, vUv) * vCol).a; oCol = vec4(1.0, 0.0, 1.0, a > 0.0 ? 1.0 : 0.0); }",
 };
@@ -101,11 +104,13 @@ GlDevice::~GlDevice() {
 
 void GlDevice::AbandonContext() {
   prog_ = vao_ = vbo_ = ibo_ = 0;
+  uploadedIndices_.clear();
   for (auto& p : progs_) p = {};
 }
 
 bool GlDevice::Init(std::string* error) {
   ctx_ = ++gContextGen;
+  uploadedIndices_.clear();
   uint32_t vs = Compile(GL_VERTEX_SHADER, kVert, error);
   if (!vs) return false;
   for (int k = 0; k < 3; ++k) {
@@ -261,7 +266,13 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(DrawVertex)), list.vertices().data(),
                GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices().size() * 4), list.indices().data(), GL_STREAM_DRAW);
+  // Steady scenes submit the same indices frame after frame (the draw order is kept); the
+  // buffer is only refilled when they change.
+  const auto& idx = list.indices();
+  if (idx.size() != uploadedIndices_.size() || !std::equal(idx.begin(), idx.end(), uploadedIndices_.begin())) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    uploadedIndices_ = idx;
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -44,6 +44,7 @@ class GlDevice : public RenderDevice {
   Rect scissor_{-1, -1, -1, -1};
   int viewW_ = 0, viewH_ = 0;
   Rect viewport_{};
+  std::vector<uint32_t> uploadedIndices_;  // what the index buffer holds
 };
 
 }  // namespace zs
