@@ -63,7 +63,7 @@ void SwipeController::FindMainCard() {
   float x = p_CardList[size_t(index)]->transform()->position().x;
   const int last = int(p_CardList.size()) - 1;
   if (index == 0 && x >= 0) m_CanSwipeRight = false;
-  else if (index == last && x <= 0) m_CanSwipeLeft = false;
+  else if (index == last && index != 0 && x <= 0) m_CanSwipeLeft = false;  // a lone card only stops at rest
 }
 
 void SwipeController::MoveCards(float step) {

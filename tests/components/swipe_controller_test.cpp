@@ -145,3 +145,28 @@ TEST(SwipeRules, TurnGrowsLinearlyInsideTheZone) {
   const std::pair<float, float> cases[] = {{0, 0}, {275, 37.5f}, {-275, -37.5f}, {550, 75}, {800, 75}, {-900, -75}};
   for (auto [x, want] : cases) EXPECT_NEAR(s.RotationAt(x), want, 1e-4f) << x;
 }
+
+TEST(SwipeLoneCard, ALoneCardIsOnlyHeldAtRestFromTheRight) {
+  World w;
+  auto* swipe = GameObject::Create("Carousel")->AddComponent<SwipeController>();
+  auto* card = GameObject::Create("Card");
+  card->transform()->position({-100, 0, 0});
+  swipe->p_CardList.push_back(card);
+  w.Step(1.f / 60);
+  auto frame = [&](PointerOp op, float scaledX) {
+    w.Sys<InputSystem>()->PushPointer(op, 0, {500 + scaledX / kRatio, 300});
+    w.Step(1.f / 60);
+  };
+  // Left of the centre it is the first card but not at rest: both ways are open.
+  frame(PointerOp::Down, 0);
+  frame(PointerOp::Move, -10);
+  EXPECT_NEAR(card->transform()->position().x, -100 - 1.4f * 10, 0.01f);
+  frame(PointerOp::Move, 10);
+  EXPECT_NEAR(card->transform()->position().x, -100 + 1.4f * 10, 0.01f);
+  // At or right of the centre it counts as the first card: dragging right is refused.
+  frame(PointerOp::Move, 120);
+  const float held = card->transform()->position().x;
+  ASSERT_GE(held, 0);
+  frame(PointerOp::Move, 140);
+  EXPECT_FLOAT_EQ(card->transform()->position().x, held);
+}
