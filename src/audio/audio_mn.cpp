@@ -98,8 +98,15 @@ void AudioBank::PlayAudioSetting(const std::string& _Name, bool _IsLoop, float _
   if (_CountLoop > 0) {
     StartCoroutine(RepeatAfter(clip, index, id, _CountLoop, _Name, std::move(_Callback)));
   } else if (_CountLoop == 0 && !_IsLoop) {
-    if (StartsEndWait(src)) StartCoroutine(EndAfter(clip->length(), index, id, _Name, std::move(_Callback)));
+    AddActionPlayEnd(index, _Name, clip->length(), std::move(_Callback));
   }
+}
+
+RoutineHandle AudioBank::AddActionPlayEnd(size_t index, const std::string& _Name, float _Timer, Action _Callback) {
+  if (index >= m_ListAudioSourceST.size() || index >= m_PlayIds.size()) return {};
+  if (!StartsEndWait(m_ListAudioSourceST[index].get())) return {};
+  // Tied to the request playing there now: a later request on that source is never ended by it.
+  return StartCoroutine(EndAfter(_Timer, index, m_PlayIds[index], _Name, std::move(_Callback)));
 }
 
 bool AudioBank::SameRequest(size_t index, uint64_t playId) const {

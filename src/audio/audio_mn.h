@@ -58,6 +58,10 @@ class AudioBank : public zs::Component {
   void AddAudioClip(const std::string& _Name);
   /// Runs `_Action` after `_Timer` seconds on this object; 0: at the end of this frame.
   zs::RoutineHandle WaitCallAction(float _Timer, zs::Action _Action);
+  /// The end-of-sound wait of the play of `_Name` now on pool source `index`: `_Timer`
+  /// seconds (the clip's length, not the source's state), then the clip is emptied and
+  /// `_Callback` runs, as each bank decides. Null when this bank starts no wait there.
+  zs::RoutineHandle AddActionPlayEnd(size_t index, const std::string& _Name, float _Timer, zs::Action _Callback);
 
   /// Sources, pool and map.
   void Init();
