@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/utilities.h"
 #include "platform/content/fields.h"
 #include "platform/core/game_object.h"
 
@@ -164,9 +165,7 @@ void SpineControll::ChangeRenderMatsProperty(StencilComp stencilCompare) {
   // which is left alone so that unrelated sprites keep drawing unmasked.
   std::vector<MaterialPtr> shared;
   if (auto m = rd->sharedMaterial()) shared.push_back(m);
-  for (auto& m : shared)
-    if (std::find(m_MatToReplaceList.begin(), m_MatToReplaceList.end(), m) == m_MatToReplaceList.end())
-      m_MatToReplaceList.push_back(m);
+  for (auto& m : Utilities::RemoveCollectionDuplicate(shared)) m_MatToReplaceList.push_back(m);
   for (auto& m : m_MatToReplaceList) m->SetFloat("_StencilComp", float(int(stencilCompare)));
 }
 
