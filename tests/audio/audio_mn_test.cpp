@@ -246,3 +246,28 @@ TEST_F(AudioBankTest, ASecondSceneBankRemovesItsOwnObject) {
 }
 
 }  // namespace
+
+TEST_F(AudioBankTest, PoolVolumeFadesByNameAndAddAudioClipCachesOnce) {
+  fruit->PlayAudioSetting("Raining", true, 1, 0, nullptr);
+  fruit->PlayAudioSetting("Raining", true, 1, 0, nullptr);
+  AudioSource* first = fruit->m_ListAudioSourceST[0].get();
+  AudioSource* second = fruit->m_ListAudioSourceST[1].get();
+  fruit->SetVolumeAudioST("Raining", 0.2f, 0.5f);
+  fruit->SetVolumeAudioST("Nothing", 0, 0.5f);  // no source holds it: nothing happens
+  StepSeconds(0.25f);
+  EXPECT_GT(first->volume(), 0.2f);
+  EXPECT_LT(first->volume(), 1.f);
+  StepSeconds(0.3f);
+  EXPECT_NEAR(first->volume(), 0.2f, 1e-4f);
+  EXPECT_FLOAT_EQ(second->volume(), 1);  // only the first source holding the clip
+  EXPECT_TRUE(first->isPlaying());       // a fade does not stop
+
+  // Cached under the clip's own name, once; a name without a clip is not cached.
+  fruit->AddAudioClip("Win");
+  AudioClipPtr cached = fruit->m_AudioClipDic->at("Win");
+  data->m_ListAudioClip.insert(data->m_ListAudioClip.begin(), Tone("Win", 2));
+  fruit->AddAudioClip("Win");
+  EXPECT_EQ(fruit->m_AudioClipDic->at("Win"), cached);
+  fruit->AddAudioClip("Missing");
+  EXPECT_FALSE(fruit->m_AudioClipDic->count("Missing"));
+}
