@@ -85,7 +85,7 @@ void AudioController::StopAll() {
 void AudioController::DecreaseVolumnAndStop(const std::string& audioName, float value, float speed) {
   ForEntries(audioName, [&](AudioSource* s) {
     Ref<AudioSource> ref = s;
-    Tweens::DOTweenFloat(
+    Tweens::TweenFloat(
         s, [ref] { return ref ? ref->volume() : 0.f; }, [ref](float v) { if (ref) ref->volume(v); }, value, speed)
         .OnComplete(Bind(s, [ref] {
           if (!ref) return;

@@ -160,7 +160,7 @@ void AudioBank::SetVolumeAudioST(const std::string& _Name, float _Value, float _
   for (const Ref<AudioSource>& ref : m_ListAudioSourceST) {
     AudioSource* s = ref.get();
     if (!s || !s->clip() || s->clip()->name() != _Name) continue;
-    Tweens::DOTweenFloat(
+    Tweens::TweenFloat(
         s, [ref] { return ref ? ref->volume() : 0.f; }, [ref](float v) { if (ref) ref->volume(v); }, _Value, _Speed);
     return;
   }

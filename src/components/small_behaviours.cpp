@@ -81,7 +81,7 @@ void SetColorAlphaSpriteRD::SetColor(SpriteRenderer* sprite, Color color) {
   if (!sprite) return;
   Ref<SpriteRenderer> ref = sprite;
   // The sprite bounds the tween's life, so a destroyed sprite simply stops fading.
-  Tweens::DOTweenColor(
+  Tweens::TweenColor(
       sprite, [ref] { return ref ? ref->color() : Color::White(); },
       [ref](Color c) {
         if (ref) ref->color(c);

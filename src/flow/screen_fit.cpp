@@ -24,7 +24,7 @@ bool Within(float x, float lo, float hi) { return lo <= x && x <= hi; }
 Tween TweenCameraSize(Camera* cam, float to, float duration) {
   if (!cam) return {};
   Ref<Camera> ref = cam;
-  return Tweens::DOTweenFloat(
+  return Tweens::TweenFloat(
       cam, [ref] { return ref ? ref->orthographicSize() : 0.f; },
       [ref](float v) {
         if (ref) ref->orthographicSize(v);

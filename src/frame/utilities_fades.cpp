@@ -12,7 +12,7 @@ Tween FadeAlpha(Object* owner, std::function<Color()> get, std::function<void(Co
   Color c = get();
   c.a = fadeIn ? 0.f : 1.f;
   set(c);
-  return Tweens::DOTweenFloat(
+  return Tweens::TweenFloat(
              owner, [get] { return get().a; },
              [get, set](float a) {
                Color now = get();

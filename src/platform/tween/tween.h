@@ -218,10 +218,10 @@ struct Tweens {
 
   /// Any value through a getter and a setter (camera size, volume). `owner` (may be null)
   /// bounds the tween's life and is its target.
-  static Tween DOTweenFloat(Object* owner, std::function<float()> get, std::function<void(float)> set, float to, float duration);
-  static Tween DOTweenVec2(Object* owner, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, float duration);
-  static Tween DOTweenVec3(Object* owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, float duration);
-  static Tween DOTweenColor(Object* owner, std::function<Color()> get, std::function<void(Color)> set, Color to, float duration);
+  static Tween TweenFloat(Object* owner, std::function<float()> get, std::function<void(float)> set, float to, float duration);
+  static Tween TweenVec2(Object* owner, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, float duration);
+  static Tween TweenVec3(Object* owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, float duration);
+  static Tween TweenColor(Object* owner, std::function<Color()> get, std::function<void(Color)> set, Color to, float duration);
 
   /// An empty sequence, playing from the next tween step.
   static Sequence NewSequence();

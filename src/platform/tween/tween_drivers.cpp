@@ -384,16 +384,16 @@ Tween Tweens::DOFade(ColorTarget* target, float alpha, float d) {
   return MakeColor(target, Color{0, 0, 0, alpha}, d, true);
 }
 
-Tween Tweens::DOTweenFloat(Object* owner, std::function<float()> get, std::function<void(float)> set, float to, float d) {
+Tween Tweens::TweenFloat(Object* owner, std::function<float()> get, std::function<void(float)> set, float to, float d) {
   return MakeFunc<float>(owner, std::move(get), std::move(set), to, d);
 }
-Tween Tweens::DOTweenVec2(Object* owner, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, float d) {
+Tween Tweens::TweenVec2(Object* owner, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, float d) {
   return MakeFunc<Vec2>(owner, std::move(get), std::move(set), to, d);
 }
-Tween Tweens::DOTweenVec3(Object* owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, float d) {
+Tween Tweens::TweenVec3(Object* owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, float d) {
   return MakeFunc<Vec3>(owner, std::move(get), std::move(set), to, d);
 }
-Tween Tweens::DOTweenColor(Object* owner, std::function<Color()> get, std::function<void(Color)> set, Color to, float d) {
+Tween Tweens::TweenColor(Object* owner, std::function<Color()> get, std::function<void(Color)> set, Color to, float d) {
   return MakeFunc<Color>(owner, std::move(get), std::move(set), to, d);
 }
 

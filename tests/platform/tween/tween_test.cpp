@@ -194,8 +194,8 @@ TEST_F(TweenTest, CallbacksAreBoundToTheirOwner) {
 TEST_F(TweenTest, GenericTweensFollowTheirOwner) {
   float volume = 1, size = 5;
   auto* owner = GameObject::Create("Source")->AddComponent<Host>();
-  Tween owned = Tweens::DOTweenFloat(owner, [&] { return volume; }, [&](float v) { volume = v; }, 0, 1);
-  Tweens::DOTweenFloat(nullptr, [&] { return size; }, [&](float v) { size = v; }, 3, 1).SetEase(Ease::Linear);
+  Tween owned = Tweens::TweenFloat(owner, [&] { return volume; }, [&](float v) { volume = v; }, 0, 1);
+  Tweens::TweenFloat(nullptr, [&] { return size; }, [&](float v) { size = v; }, 3, 1).SetEase(Ease::Linear);
   Frames(8);
   Destroy(owner->gameObject());
   float left = volume;
@@ -288,6 +288,6 @@ TEST(TweenNull, NullTargetsGiveNullTweens) {
   Tween t = Tweens::DOMove(nullptr, {1, 1, 0}, 1).OnComplete([] { FAIL(); });
   EXPECT_FALSE(t.IsActive());
   EXPECT_FALSE(Tweens::DOFade(nullptr, 0, 1).IsActive());
-  EXPECT_FALSE(Tweens::DOTweenFloat(nullptr, nullptr, nullptr, 1, 1).IsActive());
+  EXPECT_FALSE(Tweens::TweenFloat(nullptr, nullptr, nullptr, 1, 1).IsActive());
   w.Step(1);
 }
