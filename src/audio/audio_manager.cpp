@@ -6,6 +6,7 @@
 #include "platform/content/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/core/singleton.h"
 
 using namespace zs;
 
@@ -110,11 +111,7 @@ AudioManager* AudioManager::Instance() {
 }
 
 void AudioManager::Awake() {
-  if (m_Instance && m_Instance.get() != this) {
-    Destroy(gameObject());
-    return;
-  }
-  m_Instance = this;
+  if (!ClaimSingleton(m_Instance, this, Lifetime::Scene)) return;
   m_AudioWorkerList.clear();
   m_RemovalAudioWorkerList.clear();
   m_AudioClipDic.clear();

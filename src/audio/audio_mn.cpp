@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/tween/tween.h"
+#include "platform/core/singleton.h"
 
 using namespace zs;
 
@@ -204,11 +205,7 @@ AudioMNFruit* AudioMNFruit::Instance() {
 }
 
 void AudioMNFruit::Awake() {
-  if (m_Instance && m_Instance.get() != this) {
-    Destroy(gameObject());
-    return;
-  }
-  m_Instance = this;
+  if (!ClaimSingleton(m_Instance, this, Lifetime::Scene)) return;
   Init();
 }
 
@@ -257,12 +254,7 @@ AudioMN* AudioMN::Instance() {
 }
 
 void AudioMN::Awake() {
-  if (m_Instance && m_Instance.get() != this) {
-    Destroy(gameObject());
-    return;
-  }
-  m_Instance = this;
-  DontDestroyOnLoad(gameObject());
+  if (!ClaimSingleton(m_Instance, this, Lifetime::Persistent)) return;
   Init();
 }
 

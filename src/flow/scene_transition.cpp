@@ -15,6 +15,7 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/messages.h"
+#include "platform/core/singleton.h"
 
 using namespace zs;
 using SceneTransitionType = ENumCollection::SceneTransitionType;
@@ -136,12 +137,7 @@ CSceneTransitionManager* CSceneTransitionManager::Instance() {
 }
 
 void CSceneTransitionManager::Awake() {
-  if (m_Instance && m_Instance.get() != this) {
-    Destroy(gameObject());
-    return;
-  }
-  m_Instance = this;
-  DontDestroyOnLoad(gameObject());
+  if (!ClaimSingleton(m_Instance, this, Lifetime::Persistent)) return;
   Init();
   // The game opens covered by the windscreen, which lifts by itself after a second.
   LoopSceneTransition(SceneTransitionType::Windscreen);

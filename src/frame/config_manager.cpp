@@ -4,6 +4,7 @@
 #include "platform/content/resources.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
+#include "platform/core/singleton.h"
 
 using namespace zs;
 
@@ -36,12 +37,7 @@ CConfigManager* CConfigManager::Instance() {
 }
 
 void CConfigManager::Awake() {
-  if (m_Instance && m_Instance.get() != this) {
-    Destroy(gameObject());
-    return;
-  }
-  DontDestroyOnLoad(gameObject());
-  m_Instance = this;
+  if (!ClaimSingleton(m_Instance, this, Lifetime::Persistent)) return;
   LoadGeneralGameConfig();
 }
 

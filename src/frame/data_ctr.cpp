@@ -4,6 +4,7 @@
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/core/singleton.h"
 
 using namespace zs;
 using Fruit_Name = EnumCollectionFruit::Fruit_Name;
@@ -38,13 +39,7 @@ DataCtr* DataCtr::ST_Instance() {
 }
 
 void DataCtr::Awake() {
-  if (m_Instance && m_Instance.get() != this) {
-    // A scene that brings its own hub must not replace the live one.
-    Destroy(gameObject());
-    return;
-  }
-  m_Instance = this;
-  DontDestroyOnLoad(gameObject());
+  if (!ClaimSingleton(m_Instance, this, Lifetime::Persistent)) return;
   m_NameFruit = GetNameFruit();
 }
 

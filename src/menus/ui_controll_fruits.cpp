@@ -10,6 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/messages.h"
+#include "platform/core/singleton.h"
 
 using namespace zs;
 
@@ -53,12 +54,7 @@ UIControllFruits* UIControllFruits::Instance() {
 }
 
 void UIControllFruits::Awake() {
-  if (m_Instance && m_Instance.get() != this) {
-    Destroy(gameObject());
-    return;
-  }
-  m_Instance = this;
-  DontDestroyOnLoad(gameObject());
+  if (!ClaimSingleton(m_Instance, this, Lifetime::Persistent)) return;
   m_Canvas = GetComponent<Canvas>();
   ResetCanvasCamera();
   if (GameObject* home = m_BtnHome.get()) {
