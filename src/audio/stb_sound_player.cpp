@@ -155,15 +155,8 @@ std::string StbSoundPlayer::TrimEventName(const std::string& name) {
 
 void StbSoundPlayer::ProcessEventSpine(const std::string& name, float volume) {
   if (Frozen(p_skeAnim.get()) || Frozen(p_skeGraphicMulti.get()) || !m_IsActive) return;
-  const float vol = EventVolume(volume);
-  std::string sound, suffix;
-  bool hasSuffix = false;
-  SplitEventName(TrimEventName(name), sound, suffix, hasSuffix);
-  if (!hasSuffix) PlayAudio(sound, false, vol, false);
-  else if (suffix == "LOOP") PlayAudio(sound, true, vol, false);
-  else if (suffix == "CONT") PlayAudio(sound, false, vol, true);
-  else if (suffix == "STOP") StopAudio(sound);
-  else PlayAudio(sound, false, vol, false);
+  PlayBySuffix(TrimEventName(name), EventVolume(volume),
+               [this](const std::string& s, bool loop, float v, bool dupli) { PlayAudio(s, loop, v, dupli); });
 }
 
 void StbSoundPlayer::PlayAudio(const std::string& soundName, bool _Loop, float _Volume, bool _IsDupli) {
@@ -202,15 +195,8 @@ void StbSoundPlayerAlphabet::OnSetup() {
 void StbSoundPlayerAlphabet::ProcessEventSpine(const std::string& name, float volume) {
   m_isSetup = true;
   if (Frozen(p_skeAnim.get()) || !p_IsAutoPlay) return;
-  const float vol = EventVolume(volume);
-  std::string sound, suffix;
-  bool hasSuffix = false;
-  SplitEventName(name, sound, suffix, hasSuffix);
-  if (!hasSuffix) PlayAudio(sound, false, vol, false);
-  else if (suffix == "LOOP") PlayAudio(sound, true, vol, false);
-  else if (suffix == "CONT") PlayAudio(sound, false, vol, true);
-  else if (suffix == "STOP") StopAudio(sound);
-  else PlayAudio(sound, false, vol, false);
+  PlayBySuffix(name, EventVolume(volume),
+               [this](const std::string& s, bool loop, float v, bool dupli) { PlayAudio(s, loop, v, dupli); });
 }
 
 void StbSoundPlayerAlphabet::PlayAudio(const std::string& soundName, bool _Loop, float _Volume, bool _IsDupli) {
