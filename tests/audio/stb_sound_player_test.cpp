@@ -68,6 +68,20 @@ class SoundPlayerTest : public AudioTest {
     Step();
     return p;
   }
+  /// An inactive object (so a player added next waits for activation) with a skeleton and a
+  /// controller holding one 1-second Drum; returns the Drum's source.
+  AudioSource* MakeInactiveDrumPage(const char* name) {
+    go = GameObject::Create(name);
+    go->SetActive(false);
+    skel = go->AddComponent<SkeletonAnimation>();
+    skel->InitializeWith(PageData());
+    ctr = go->AddComponent<AudioController>();
+    auto* s = go->AddComponent<AudioSource>();
+    s->playOnAwake(false);
+    s->clip(Tone("Drum", 1));
+    ctr->AddAudioInfo(s, "Drum");
+    return s;
+  }
   bool DupliPlaying() const {
     for (auto& d : ctr->m_audioSourceDupliList)
       if (d->isPlaying()) return true;
@@ -191,15 +205,7 @@ TEST_F(SoundPlayerTest, RealEventsAfterAutomaticAndDelayedSetUp) {
   Step();
 
   // The alphabet player freezes the skeleton it found until it listens (here after 0.5 s).
-  go = GameObject::Create("Letter");
-  go->SetActive(false);
-  skel = go->AddComponent<SkeletonAnimation>();
-  skel->InitializeWith(PageData());
-  ctr = go->AddComponent<AudioController>();
-  auto* s = go->AddComponent<AudioSource>();
-  s->playOnAwake(false);
-  s->clip(Tone("Drum", 1));
-  ctr->AddAudioInfo(s, "Drum");
+  AudioSource* s = MakeInactiveDrumPage("Letter");
   auto* a = go->AddComponent<StbSoundPlayerAlphabet>();
   a->p_autoSetup = false;
   a->p_delayTimeSetup = 0.5f;
@@ -217,15 +223,7 @@ TEST_F(SoundPlayerTest, RealEventsAfterAutomaticAndDelayedSetUp) {
 }
 
 TEST_F(SoundPlayerTest, MutedAtStartThenUnmutedWithARestart) {
-  go = GameObject::Create("Page");
-  go->SetActive(false);
-  skel = go->AddComponent<SkeletonAnimation>();
-  skel->InitializeWith(PageData());
-  ctr = go->AddComponent<AudioController>();
-  auto* s = go->AddComponent<AudioSource>();
-  s->playOnAwake(false);
-  s->clip(Tone("Drum", 1));
-  ctr->AddAudioInfo(s, "Drum");
+  AudioSource* s = MakeInactiveDrumPage("Page");
   auto* p = go->AddComponent<StbSoundPlayer>();
   p->p_turnOffSound = true;
   p->p_unmuteAffter = 0.5f;
