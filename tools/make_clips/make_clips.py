@@ -12,6 +12,8 @@ Each row: name, kind, recipe, duration (seconds).
 
 Note recipe: "notes bpm=120 wave=triangle decay=0.3 | g=0.5 C5:1 E5:1 r:1 G5:2 | C3:4 ..."
   wave: sine, triangle, square, saw; decay: seconds of exponential fade per note (0: held);
+  rms: the loudness to master to, in dB of full scale (music is set well under the voices,
+  which peak at -3 dB and speak at about -16 dB RMS, so a child can make them out);
   each "|" section is a voice mixed with the others; g= is its gain; NOTE:BEATS, "r" a rest.
 
 Output: mono 22.05 kHz 16-bit WAV (voices, effects), Ogg Vorbis (music). The files are
@@ -156,6 +158,10 @@ def render_notes(recipe, duration, loop):
                         phase += step
                 t0 += dur
     peak = max(1e-9, max(abs(s) for s in out))
+    if "rms" in opts:
+        rms = math.sqrt(sum(s * s for s in out) / max(1, len(out)))
+        gain = min(10 ** (float(opts["rms"]) / 20) / max(rms, 1e-9), 0.9 / peak)
+        return [s * gain for s in out]
     if peak > 0.9:
         out = [s * 0.9 / peak for s in out]
     return out
