@@ -5,6 +5,7 @@
 
 #include "platform/content/fields.h"
 #include "platform/physics/physics2d.h"
+#include "platform/render/sprite.h"
 
 namespace zs {
 
@@ -105,6 +106,58 @@ Rect Collider2D::bounds() const { return shape2d::Bounds(Shape()); }
 bool Collider2D::OverlapPoint(Vec2 world) const { return shape2d::ContainsPoint(Shape(), world); }
 bool Collider2D::Overlaps(const Collider2D& o) const { return shape2d::Overlap(Shape(), o.Shape()); }
 float Collider2D::depth() const { return transform()->position().z; }
+
+bool DrawRank::Above(const DrawRank& o) const {
+  if (layerOrder != o.layerOrder) return layerOrder > o.layerOrder;
+  if (orderInLayer != o.orderInLayer) return orderInLayer > o.orderInLayer;
+  if (depth != o.depth) return depth < o.depth;
+  return serial > o.serial;
+}
+
+namespace {
+using Sorting = std::pair<int, int>;  // (layer order, order in layer)
+
+Sorting SortingOf(const Renderer& r) {
+  // From the name: content may set it on an object that was never enabled.
+  return {SortingLayers::Order(SortingLayers::NameToID(r.sortingLayerName())), r.sortingOrder()};
+}
+
+// Topmost sorting among the renderers of the active objects below `t`.
+bool TopmostBelow(const Transform* t, Sorting& best) {
+  bool found = false;
+  for (const Transform* ch : t->children()) {
+    const GameObject* go = ch->gameObject();
+    if (!go->IsAlive() || !go->activeSelf()) continue;
+    if (const Renderer* r = go->GetComponent<Renderer>()) {
+      Sorting s = SortingOf(*r);
+      if (!found || s > best) best = s;
+      found = true;
+    }
+    Sorting deeper;
+    if (TopmostBelow(ch, deeper) && (!found || deeper > best)) {
+      best = deeper;
+      found = true;
+    }
+  }
+  return found;
+}
+}  // namespace
+
+DrawRank Collider2D::drawRank() const {
+  DrawRank rank;
+  rank.depth = depth();
+  rank.serial = serial_;
+  Sorting s{SortingLayers::Order(0), 0};
+  const GameObject* go = gameObject();
+  if (const Renderer* r = go->GetComponent<Renderer>()) {
+    s = SortingOf(*r);
+  } else if (!TopmostBelow(transform(), s)) {
+    if (const Renderer* up = go->GetComponentInParent<Renderer>()) s = SortingOf(*up);
+  }
+  rank.layerOrder = s.first;
+  rank.orderInLayer = s.second;
+  return rank;
+}
 
 WorldShape BoxCollider2D::Shape() const {
   // Corners through the full world matrix, so rotation and parent scale (even skewing

@@ -21,6 +21,7 @@ class ColliderRaycaster final : public PointerRaycaster {
     Vec3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
     float camZ = cam->transform()->position().z;
     std::vector<Collider2D*> cs = Physics2D::OverlapPointAll(w.xy());
+    Physics2DSystem::SortDrawnTopmost(cs);
     int key = int(cs.size());
     for (Collider2D* c : cs) {
       GameObject* go = c->gameObject();
@@ -60,6 +61,14 @@ void Physics2DSystem::SortTopmost(std::vector<Collider2D*>& cs) {
     if (da != db) return da < db;
     return a->serial() > b->serial();
   });
+}
+
+void Physics2DSystem::SortDrawnTopmost(std::vector<Collider2D*>& cs) {
+  std::vector<std::pair<DrawRank, Collider2D*>> ranked;
+  ranked.reserve(cs.size());
+  for (Collider2D* c : cs) ranked.emplace_back(c->drawRank(), c);
+  std::sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) { return a.first.Above(b.first); });
+  for (size_t i = 0; i < cs.size(); ++i) cs[i] = ranked[i].second;
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 p) {

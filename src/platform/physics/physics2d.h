@@ -1,8 +1,11 @@
 // 2D physics queries and trigger contacts.
 //
-// Order of results ("topmost first"): smaller world z first (nearer the camera, which looks
-// along +z); at equal z the later-created collider first. Queries see every enabled collider
-// of an active object, triggers included.
+// Order of query results ("topmost first"): smaller world z first (nearer the camera, which
+// looks along +z); at equal z the later-created collider first. Queries see every enabled
+// collider of an active object, triggers included.
+//
+// Pointer hits (the raycaster below) follow the drawing order instead: sorting layer, order in
+// layer, z, creation (Collider2D::drawRank), so a press goes to what is drawn on top.
 //
 // Trigger contacts are evaluated on each fixed step between overlapping colliders of two
 // different objects where at least one is a trigger. Each pair reports OnTriggerEnter2D on the
@@ -64,7 +67,10 @@ class Physics2DSystem : public System {
   const std::vector<Collider2D*>& colliders() const { return colliders_; }
   /// Sorts topmost first (see the file comment).
   static void SortTopmost(std::vector<Collider2D*>& cs);
-  /// The hit tester that lets pointer events reach world colliders (priority 0).
+  /// Sorts the one drawn on top first (DrawRank::Above).
+  static void SortDrawnTopmost(std::vector<Collider2D*>& cs);
+  /// The hit tester that lets pointer events reach world colliders (priority 0), through the
+  /// main camera, in drawing order.
   const std::shared_ptr<PointerRaycaster>& raycaster() const { return raycaster_; }
 
  private:

@@ -17,6 +17,8 @@ struct Hit {
   Graphic* g;
   int overlay, layer, order, depth;
   float camDepth;
+  float planeZ = 0;   // the root canvas' plane; nearer the camera on top
+  int canvasSeq = 0;  // the root canvas' place in drawing order; later on top
 };
 
 // Collects hits of one root canvas in hierarchy order (depth counts the walk).
@@ -39,19 +41,31 @@ void Collect(Canvas* root, Transform* t, Vec3 world, int& depth, std::vector<Hit
 std::vector<Hit> HitsAt(Vec2 screen) {
   std::vector<Hit> hits;
   if (!World::Current()) return hits;
-  for (Canvas* c : Canvas::All()) {
+  int seq = 0;
+  for (Canvas* c : Canvas::All()) {  // the order canvases are drawn in
     if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     c->Refresh();
     Vec3 world;
     if (!c->ScreenToWorld(screen, world)) continue;
     int depth = 0;
+    size_t first = hits.size();
     Collect(c, c->transform(), world, depth, hits);
+    float z = c->EventCamera() ? c->transform()->position().z : 0.f;
+    for (size_t i = first; i < hits.size(); ++i) {
+      hits[i].planeZ = z;
+      hits[i].canvasSeq = seq;
+    }
+    ++seq;
   }
+  // Walk depths count within one canvas only: canvases of equal sorting are ranked by their
+  // plane and drawing order first.
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     if (a.overlay != b.overlay) return a.overlay > b.overlay;
     if (a.camDepth != b.camDepth) return a.camDepth > b.camDepth;
     if (a.layer != b.layer) return a.layer > b.layer;
     if (a.order != b.order) return a.order > b.order;
+    if (a.planeZ != b.planeZ) return a.planeZ < b.planeZ;
+    if (a.canvasSeq != b.canvasSeq) return a.canvasSeq > b.canvasSeq;
     return a.depth > b.depth;
   });
   return hits;

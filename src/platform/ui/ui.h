@@ -4,8 +4,9 @@
 //
 // Hit rules: an active, enabled Graphic with raycastTarget, under an enabled root canvas, whose
 // canvas groups all block raycasts, whose rect holds the point. Order, topmost first: overlay
-// canvases above camera canvases, then higher camera depth, sorting layer, sorting order, then
-// later in the hierarchy (later siblings and children above their parents).
+// canvases above camera canvases, then higher camera depth, sorting layer, sorting order, the
+// canvas plane nearer the camera, the canvas drawn later, then later in the hierarchy (later
+// siblings and children above their parents).
 #pragma once
 
 #include <vector>
