@@ -1,21 +1,58 @@
 #include "app/options.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace zs::app {
 namespace {
+
+// Bounds that keep a run finite and its numbers meaningful: below 0.1 ms a frame step makes
+// no sense and float game time would stop advancing; a screenshot each millisecond is already
+// one a frame; a million seconds is more than eleven days of play.
+constexpr double kMinFixedDt = 1e-4, kMaxFixedDt = 1.0;
+constexpr double kMinScreenshotEvery = 1e-3;
+constexpr double kMaxSeconds = 1e6;
+constexpr int kMinScreen = 16, kMaxScreen = 16384;
+
+/// A finite decimal number taking the whole text (no "nan", "inf", overflow or underflow).
 bool ToDouble(const std::string& s, double& out) {
-  if (s.empty()) return false;
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return false;
   char* end = nullptr;
+  errno = 0;
   out = std::strtod(s.c_str(), &end);
-  return end && *end == '\0';
+  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
 }
-bool ToInt(const std::string& s, int64_t& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtoll(s.c_str(), &end, 10);
-  return end && *end == '\0';
+
+/// Decimal digits only, within uint64_t.
+bool ToUnsigned(const std::string& s, uint64_t& out) {
+  if (s.empty() || s.size() > 20) return false;
+  out = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    uint64_t d = uint64_t(c - '0');
+    if (out > (UINT64_MAX - d) / 10) return false;
+    out = out * 10 + d;
+  }
+  return true;
 }
+
+/// "WxH" (or "WXH") with both sides within the screen bounds.
+bool ToScreen(const std::string& s, int& w, int& h) {
+  size_t x = s.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  uint64_t a, b;
+  if (!ToUnsigned(s.substr(0, x), a) || !ToUnsigned(s.substr(x + 1), b)) return false;
+  if (a < kMinScreen || b < kMinScreen || a > kMaxScreen || b > kMaxScreen) return false;
+  w = int(a);
+  h = int(b);
+  return true;
+}
+
+std::string Got(const std::string& v) { return " (got '" + v + "')"; }
+
 }  // namespace
 
 const char* Usage() {
@@ -33,57 +70,71 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) -> bool {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
+    bool missing = false;
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) {
+        missing = true;
+        return {};
+      }
+      return args[++i];
     };
-    std::string v;
+    // Every option that takes a value refuses an empty one: an empty route, folder or file
+    // would otherwise silently mean "none".
+    auto text = [&](std::string& out, const char* what) -> std::optional<std::string> {
+      out = value();
+      if (missing) return a + " needs " + what;
+      if (out.empty()) return a + " needs " + what + ", not an empty text";
+      return std::nullopt;
+    };
     if (a == "--headless") o.headless = true;
     else if (a == "--stats") o.stats = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--seconds") {
+      std::string v = value();
       double d;
-      if (!value(v) || !ToDouble(v, d) || d < 0) return fail("--seconds needs a number of seconds >= 0");
+      if (missing || !ToDouble(v, d) || d <= 0 || d > kMaxSeconds)
+        return fail("--seconds needs seconds in (0, 1000000]" + (missing ? "" : Got(v)));
       o.seconds = d;
     } else if (a == "--frames") {
-      int64_t n;
-      if (!value(v) || !ToInt(v, n) || n < 0) return fail("--frames needs a whole number >= 0");
-      o.frames = n;
+      std::string v = value();
+      uint64_t n;
+      if (missing || !ToUnsigned(v, n) || n < 1 || n > uint64_t(INT64_MAX))
+        return fail("--frames needs a whole number >= 1" + (missing ? "" : Got(v)));
+      o.frames = int64_t(n);
     } else if (a == "--fixed-dt") {
+      std::string v = value();
       double d;
-      if (!value(v) || !ToDouble(v, d) || d <= 0 || d > 1) return fail("--fixed-dt needs seconds in (0, 1]");
+      if (missing || !ToDouble(v, d) || d < kMinFixedDt || d > kMaxFixedDt)
+        return fail("--fixed-dt needs seconds in [0.0001, 1]" + (missing ? "" : Got(v)));
       o.fixedDt = d;
     } else if (a == "--seed") {
-      int64_t n;
-      if (!value(v) || !ToInt(v, n) || n < 0) return fail("--seed needs a whole number >= 0");
-      o.seed = uint64_t(n);
+      std::string v = value();
+      if (missing || !ToUnsigned(v, o.seed))
+        return fail("--seed needs a whole number in 0..18446744073709551615" + (missing ? "" : Got(v)));
     } else if (a == "--screen") {
-      int w = 0, h = 0;
-      char x = 0, extra = 0;
-      if (!value(v) || std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
-          h < 16 || w > 16384 || h > 16384)
-        return fail("--screen needs WIDTHxHEIGHT in pixels, e.g. 1024x768");
-      o.screenW = w;
-      o.screenH = h;
+      std::string v = value();
+      if (missing || !ToScreen(v, o.screenW, o.screenH))
+        return fail("--screen needs WIDTHxHEIGHT in pixels, each 16..16384, e.g. 1024x768" + (missing ? "" : Got(v)));
     } else if (a == "--screenshot-every") {
+      std::string v = value();
       double d;
-      if (!value(v) || !ToDouble(v, d) || d <= 0) return fail("--screenshot-every needs seconds > 0");
+      if (missing || !ToDouble(v, d) || d < kMinScreenshotEvery || d > kMaxSeconds)
+        return fail("--screenshot-every needs seconds in [0.001, 1000000]" + (missing ? "" : Got(v)));
       o.screenshotEvery = d;
     } else if (a == "--assets") {
-      if (!value(o.assets)) return fail("--assets needs a folder");
+      if (auto e = text(o.assets, "a folder")) return fail(*e);
     } else if (a == "--data-dir") {
-      if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+      if (auto e = text(o.dataDir, "a folder")) return fail(*e);
     } else if (a == "--trace") {
-      if (!value(o.trace)) return fail("--trace needs a file or -");
+      if (auto e = text(o.trace, "a file or -")) return fail(*e);
     } else if (a == "--script") {
-      if (!value(o.script)) return fail("--script needs a file");
+      if (auto e = text(o.script, "a file")) return fail(*e);
     } else if (a == "--screenshot") {
-      if (!value(o.screenshotDir)) return fail("--screenshot needs a folder");
+      if (auto e = text(o.screenshotDir, "a folder")) return fail(*e);
     } else if (a == "--autoplay") {
-      if (!value(o.autoplay)) return fail("--autoplay needs a route name");
+      if (auto e = text(o.autoplay, "a route name")) return fail(*e);
     } else if (a == "--scene") {
-      if (!value(o.startScene)) return fail("--scene needs a scene name");
+      if (auto e = text(o.startScene, "a scene name")) return fail(*e);
     } else {
       return fail("unknown option '" + a + "'");
     }

@@ -11,24 +11,26 @@ namespace zs::app {
 struct Options {
   bool headless = false;
   bool headlessBecauseNoDisplay = false;  ///< chosen automatically: no display to open a window on
-  std::optional<double> seconds;          ///< stop after this much game time
-  std::optional<int64_t> frames;          ///< stop after this many frames
-  double fixedDt = 1.0 / 60.0;            ///< headless frame delta, seconds
+  std::optional<double> seconds;          ///< stop after this much game time, seconds in (0, 1e6]
+  std::optional<int64_t> frames;          ///< stop after this many frames (>= 1)
+  double fixedDt = 1.0 / 60.0;            ///< headless frame delta, seconds in [1e-4, 1]
   uint64_t seed = 0;
   std::string assets = "assets";
   std::string dataDir;                    ///< empty: the default user data folder
   std::string trace;                      ///< file, "-" for stdout, empty: none
   std::string script;
-  int screenW = 1024, screenH = 768;
+  int screenW = 1024, screenH = 768;     ///< pixels, each 16..16384
   std::string screenshotDir;
-  double screenshotEvery = 1.0;
+  double screenshotEvery = 1.0;           ///< seconds of game time, >= 1e-3
   bool stats = false;
   std::string autoplay;
   std::string startScene = "Logo";
   bool help = false;
 };
 
-/// Parses argv. On a bad option returns nullopt and sets `error` to one line naming it.
+/// Parses argv (without the program name). On a bad option (unknown, missing or empty value,
+/// a number that is not finite or out of its bounds) returns nullopt and sets `error` to one
+/// line naming the option.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 const char* Usage();
 

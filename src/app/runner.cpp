@@ -46,7 +46,7 @@ int Main(int argc, char** argv) {
   std::string err;
   auto parsed = ParseOptions(args, &err);
   if (!parsed) {
-    std::fprintf(stderr, "zestrels: %s\n%s", err.c_str(), Usage());
+    std::fprintf(stderr, "zestrels: %s; zestrels --help lists the options\n", err.c_str());
     return 2;
   }
   Options o = *parsed;

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -49,11 +50,16 @@ TEST(Runner, BadInputsExitWithCodeTwoAndNameTheProblem) {
       {"--headless --assets " + kFix + " --autoplay nowhere", "nowhere"},
       {"--headless --assets " + kFix + " --script /nonexistent.jsonl", "/nonexistent.jsonl"},
       {"--headless --assets " + kFix + " --script " + kFix + "/bad_op.jsonl", "bad_op.jsonl:1"},
+      {"--headless --assets " + kFix + " --script " + kFix, kFix + ": cannot read"},  // a folder
+      {"--headless --assets " + kFix + " --seconds nan", "--seconds"},
+      {"--headless --assets " + kFix + " --fixed-dt 1e-300", "--fixed-dt"},
+      {"--headless --assets " + kFix + " --autoplay ''", "--autoplay"},
   };
   for (auto& c : cases) {
     RunResult r = RunGame(c.args);
     EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << "\n" << r.out;  // one line
   }
 }
 
