@@ -1,11 +1,15 @@
 #include "platform/input/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include "platform/content/value.h"
@@ -16,12 +20,24 @@
 namespace zs {
 
 namespace {
+// Far beyond any screen or camera, yet small enough that every value stays exact enough as a
+// float and every sum of times stays finite.
+constexpr double kMaxCoord = 1e6;    // pixels or world units, either sign
+constexpr double kMaxSeconds = 1e6;  // "t" and "dur"
+constexpr int kMaxPointerId = 1000;
+constexpr size_t kMaxScriptBytes = 64u << 20;
+
 bool ParseNumber(const std::string& s, double& out) {
   if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return false;
   char* end = nullptr;
   errno = 0;
   out = std::strtod(s.c_str(), &end);
-  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out) && std::fabs(out) <= kMaxCoord;
+}
+
+/// A JSON number of seconds in [0, kMaxSeconds] (the parser reads 1e400 as infinity).
+bool IsSeconds(const Value& v) {
+  return v.isNumber() && std::isfinite(v.asNumber()) && v.asNumber() >= 0 && v.asNumber() <= kMaxSeconds;
 }
 
 bool ParsePair(const std::string& s, Vec2& out) {
@@ -44,7 +60,7 @@ std::string CheckAddress(const std::string& a) {
 
 std::string ParseLine(const Value& v, ScriptAction& a) {
   if (!v.isObject()) return "not a JSON object";
-  if (!v["t"].isNumber() || v["t"].asNumber() < 0) return "\"t\" must be a number of seconds >= 0";
+  if (!IsSeconds(v["t"])) return "\"t\" must be a number of seconds in [0, 1000000]";
   a.t = v["t"].asNumber();
   const std::string& op = v["op"].asString();
   static const std::pair<const char*, ScriptAction::Op> kOps[] = {
@@ -60,12 +76,14 @@ std::string ParseLine(const Value& v, ScriptAction& a) {
     if (!v["to"].isString()) return "drag needs \"to\"";
     a.to = v["to"].asString();
     if (auto e = CheckAddress(a.to); !e.empty()) return e;
-    if (!v["dur"].isNumber() || v["dur"].asNumber() < 0) return "drag needs \"dur\" in seconds >= 0";
+    if (!IsSeconds(v["dur"])) return "drag needs \"dur\" in seconds in [0, 1000000]";
     a.dur = v["dur"].asNumber();
   }
   if (v.has("id")) {
     double id = v["id"].asNumber(-1);
-    if (!v["id"].isNumber() || id < 0 || id != double(int(id))) return "\"id\" must be a whole number >= 0";
+    // Range first: converting an out-of-range double to int is undefined.
+    if (!v["id"].isNumber() || !(id >= 0 && id <= kMaxPointerId) || id != std::floor(id))
+      return "\"id\" must be a whole number in 0..1000";
     a.pointer = int(id);
   }
   return {};
@@ -100,14 +118,38 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
 }
 
 std::optional<Script> LoadScript(const std::string& path, std::string* error) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream buf;
-  if (f) buf << f.rdbuf();
-  if (!f || f.bad()) {
-    if (error) *error = path + ": cannot read";
+  auto fail = [&](const std::string& why) -> std::optional<Script> {
+    if (error) *error = path + ": cannot read (" + why + ")";
     return std::nullopt;
+  };
+  // Plain read(2): a folder or a failing device opens fine and then fails to read, which a
+  // stream would report as an empty file, i.e. an empty script.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return fail("it is a folder");
   }
-  return ParseScript(buf.str(), path, error);
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int e = errno;
+      ::close(fd);
+      return fail(std::strerror(e));
+    }
+    if (n == 0) break;
+    text.append(buf, size_t(n));
+    if (text.size() > kMaxScriptBytes) {
+      ::close(fd);
+      return fail("larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
+    }
+  }
+  ::close(fd);
+  return ParseScript(text, path, error);
 }
 
 bool LoadScript(const std::string& path, std::vector<ScriptAction>& out, std::string* error) {

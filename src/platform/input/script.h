@@ -4,15 +4,17 @@
 //   {"t": 1.5, "op": "tap",  "at": "object:BtnPlay"}
 //   {"t": 3,   "op": "drag", "at": "world:-200,50", "to": "object:Board/Slot", "dur": 0.5}
 //   {"t": 4,   "op": "down", "at": "screen:512,384", "id": 1}
-// t     game seconds at which the action starts (>= 0); actions run in t order (file order
+// t     game seconds at which the action starts (0..1e6); actions run in t order (file order
 //       at equal t)
 // op    down | move | up (one raw action), tap (down, then up one frame later),
 //       drag (down at `at`; then each frame a move along the straight line to `to`, reaching
-//       it after `dur` seconds; the frame after that, up at `to`)
+//       it after `dur` seconds (0..1e6); the frame after that, up at `to`)
 // at/to "screen:X,Y" pixels (origin bottom-left), "world:X,Y" world units through the main
 //       camera, or "object:NAME_OR_PATH": that object's world position when the action
 //       starts (an object not found then logs a warning and the action is skipped)
-// id    pointer id, 0 by default
+//       X and Y are finite decimals within +-1e6
+// id    pointer id 0..1000, 0 by default
+// A line that breaks any of this (not finite, out of range, unknown op) refuses the script.
 #pragma once
 
 #include <functional>
@@ -42,7 +44,8 @@ struct Script {
 
 /// Parses script text. On a bad line returns nullopt with `error` = "FILE:LINE: what".
 std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string* error);
-/// Reads and parses a script file; an unreadable file gives "FILE: cannot read".
+/// Reads and parses a script file; a file that cannot be read to its end (missing, a folder,
+/// a read error) gives "FILE: cannot read (why)".
 std::optional<Script> LoadScript(const std::string& path, std::string* error);
 /// The same, filling `out` with the actions; false with `error` on failure.
 bool LoadScript(const std::string& path, std::vector<ScriptAction>& out, std::string* error);

@@ -46,6 +46,21 @@ TEST(ScriptParse, BadLineIsNamedByFileAndLine) {
       {"{\"t\": 1, \"op\": \"drag\", \"at\": \"screen:1,2\", \"to\": \"screen:3,4\", \"dur\": -1}",
        "s.jsonl:2: drag needs \"dur\""},
       {"{\"t\": 1, \"op\": \"tap\", \"at\": \"screen:1,2\", \"id\": 1.5}", "s.jsonl:2: \"id\""},
+      // Numbers that overflow or are out of range: never a time that is never reached, an
+      // infinite point, or an id that does not fit an int.
+      {"{\"t\": 1e400, \"op\": \"tap\", \"at\": \"screen:1,2\"}", "s.jsonl:2: "},
+      {"{\"t\": 2e6, \"op\": \"tap\", \"at\": \"screen:1,2\"}", "s.jsonl:2: \"t\""},
+      {"{\"t\": 1, \"op\": \"tap\", \"at\": \"screen:1e400,2\"}", "s.jsonl:2: bad screen point"},
+      {"{\"t\": 1, \"op\": \"tap\", \"at\": \"screen:1,1e39\"}", "s.jsonl:2: bad screen point"},
+      {"{\"t\": 1, \"op\": \"tap\", \"at\": \"world:nan,0\"}", "s.jsonl:2: bad world point"},
+      {"{\"t\": 1, \"op\": \"tap\", \"at\": \"world:0,-inf\"}", "s.jsonl:2: bad world point"},
+      {"{\"t\": 1, \"op\": \"drag\", \"at\": \"screen:1,2\", \"to\": \"world:-2e6,0\", \"dur\": 1}",
+       "s.jsonl:2: bad world point"},
+      {"{\"t\": 1, \"op\": \"drag\", \"at\": \"screen:1,2\", \"to\": \"screen:3,4\", \"dur\": 1e400}", "s.jsonl:2: "},
+      {"{\"t\": 1, \"op\": \"drag\", \"at\": \"screen:1,2\", \"to\": \"screen:3,4\", \"dur\": 2e6}",
+       "s.jsonl:2: drag needs \"dur\""},
+      {"{\"t\": 1, \"op\": \"tap\", \"at\": \"screen:1,2\", \"id\": 1e10}", "s.jsonl:2: \"id\""},
+      {"{\"t\": 1, \"op\": \"tap\", \"at\": \"screen:1,2\", \"id\": -1}", "s.jsonl:2: \"id\""},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -56,11 +71,32 @@ TEST(ScriptParse, BadLineIsNamedByFileAndLine) {
   }
 }
 
-TEST(ScriptParse, UnreadableFileIsReported) {
+TEST(ScriptParse, ExtremesWithinBoundsAreKept) {
   std::string err;
-  std::vector<ScriptAction> out;
-  EXPECT_FALSE(LoadScript("/nonexistent/dir/x.jsonl", out, &err));
-  EXPECT_EQ(err, "/nonexistent/dir/x.jsonl: cannot read");
+  auto s = ParseScript("{\"t\": 1e6, \"op\": \"drag\", \"at\": \"screen:-1e6,1e6\", \"to\": \"world:0,0\", "
+                       "\"dur\": 0, \"id\": 1000}\n",
+                       "s.jsonl", &err);
+  ASSERT_TRUE(s) << err;
+  EXPECT_EQ(s->actions[0].pointer, 1000);
+}
+
+// A file that opens but cannot be read is an error, not an empty script.
+TEST(ScriptParse, UnreadableFileIsReported) {
+  const std::string folder = ::testing::TempDir();
+  struct Case {
+    std::string path, why;
+  } cases[] = {
+      {"/nonexistent/dir/x.jsonl", "No such file or directory"},
+      {folder, "it is a folder"},
+      {"/proc/self/mem", ""},  // opens, then every read at offset 0 fails
+  };
+  for (auto& c : cases) {
+    std::string err;
+    std::vector<ScriptAction> out;
+    EXPECT_FALSE(LoadScript(c.path, out, &err)) << c.path;
+    EXPECT_EQ(err.rfind(c.path + ": cannot read (", 0), 0u) << err;
+    EXPECT_NE(err.find(c.why), std::string::npos) << err;
+  }
 }
 
 class ScriptPlay : public PointerWorld {
