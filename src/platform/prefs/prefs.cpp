@@ -8,9 +8,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/log/log.h"
 #include "platform/trace/trace.h"
@@ -27,6 +29,13 @@ bool IsDamage(int rc) {
   return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
 
+bool IsBusy(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+using Clock = std::chrono::steady_clock;
+
 class Store {
  public:
   ~Store() { Close(); }
@@ -39,17 +48,16 @@ class Store {
     file_ = dataDir + "/prefs.sqlite";
     int rc = OpenDb(file_);
     if (rc == SQLITE_OK) return;
-    if (IsDamage(rc)) {
-      std::string reason = lastError_;
-      CloseDb();
-      std::string aside = MoveAside();
-      Log::Warning("Prefs: the store " + file_ + " is damaged (" + reason + "); it was moved to " + aside +
-                   " and a fresh store begins");
-      if (OpenDb(file_) == SQLITE_OK) return;
-    }
+    if (IsDamage(rc)) return ReplaceDamaged(lastError_);
     Log::Error("Prefs: cannot open the store " + file_ + " (" + lastError_ + "); values are kept in memory only");
     CloseDb();
     OpenMemory();
+  }
+
+  /// Longest a read or write waits for another connection's lock, in total.
+  void busyWait(std::chrono::milliseconds w) {
+    busyWait_ = w;
+    if (db_) sqlite3_busy_timeout(db_, int(busyWait_.count()));
   }
 
   void Close() {
@@ -65,43 +73,46 @@ class Store {
     for (int attempt = 0; attempt < 2; ++attempt) {
       sqlite3_reset(get_);
       sqlite3_bind_text(get_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-      int rc = sqlite3_step(get_);
+      int rc = Step(get_);
       if (rc == SQLITE_ROW) {
         const char* type = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
         row = get_;
         return type && std::string(type) == KindName(kind);
       }
       if (rc == SQLITE_DONE) return false;
-      if (!Recover(rc, "read \"" + key + "\"")) return false;
+      if (!Recover(rc, "\"" + key + "\" could not be read", "; the default is used")) return false;
     }
     return false;
   }
 
-  template <class Bind> void Put(const std::string& key, Kind kind, Bind bind) {
+  /// False (with one error line saying the value was not saved) when the write failed.
+  template <class Bind> bool Put(const std::string& key, Kind kind, Bind bind) {
     Ensure();
     for (int attempt = 0; attempt < 2; ++attempt) {
       sqlite3_reset(put_);
       sqlite3_bind_text(put_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
       sqlite3_bind_text(put_, 2, KindName(kind), -1, SQLITE_STATIC);
       bind(put_, 3);
-      int rc = sqlite3_step(put_);
+      int rc = Step(put_);
       sqlite3_reset(put_);
-      if (rc == SQLITE_DONE) return;
-      if (!Recover(rc, "save \"" + key + "\"")) return;
+      if (rc == SQLITE_DONE) return true;
+      if (!Recover(rc, "the value of \"" + key + "\" was not saved")) return false;
     }
+    return false;
   }
 
-  void Delete(const std::string* key) {
+  bool Delete(const std::string* key) {
     Ensure();
     sqlite3_stmt* s = key ? del_ : delAll_;
     for (int attempt = 0; attempt < 2; ++attempt) {
       sqlite3_reset(s);
       if (key) sqlite3_bind_text(s, 1, key->data(), int(key->size()), SQLITE_TRANSIENT);
-      int rc = sqlite3_step(s);
+      int rc = Step(s);
       sqlite3_reset(s);
-      if (rc == SQLITE_DONE) return;
-      if (!Recover(rc, key ? "delete \"" + *key + "\"" : std::string("delete every key"))) return;
+      if (rc == SQLITE_DONE) return true;
+      if (!Recover(rc, key ? "\"" + *key + "\" was not deleted" : std::string("the keys were not deleted"))) return false;
     }
+    return false;
   }
 
   void Done(sqlite3_stmt* s) { sqlite3_reset(s); }
@@ -116,25 +127,62 @@ class Store {
     if (OpenDb(":memory:") != SQLITE_OK) Log::Error("Prefs: cannot open an in-memory store: " + lastError_);
   }
 
-  /// Damage found while running: move the file aside, start fresh and let the caller retry once.
-  /// Other failures (disk full, read-only folder) are logged and the call gives up.
-  bool Recover(int rc, const std::string& what) {
+  /// Runs a statement, retrying while another connection (another process of the game, a
+  /// backup tool) holds the lock, for at most the busy wait in total. SQLite's own busy
+  /// handler does most of the waiting; the loop covers the busy results it does not handle.
+  int Step(sqlite3_stmt* s) {
+    const auto deadline = Clock::now() + busyWait_;
+    for (;;) {
+      int rc = sqlite3_step(s);
+      if (!IsBusy(rc) || Clock::now() >= deadline) return rc;
+      sqlite3_reset(s);  // keeps the bindings
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  /// Damage found while running: replace the store and let the caller retry once. Other
+  /// failures (a lock held past the busy wait, disk full, read-only folder) log one error line,
+  /// `what` plus why plus `then`, and the call gives up.
+  bool Recover(int rc, const std::string& what, const std::string& then = "") {
     std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     if (IsDamage(rc) && !file_.empty()) {
-      std::string file = file_;
-      CloseDb();
-      file_ = file;
-      std::string aside = MoveAside();
-      Log::Warning("Prefs: the store " + file_ + " is damaged (" + msg + "); it was moved to " + aside +
-                   " and a fresh store begins");
-      if (OpenDb(file_) == SQLITE_OK) return true;
-      Log::Error("Prefs: cannot open a fresh store " + file_ + " (" + lastError_ + "); values are kept in memory only");
-      CloseDb();
-      OpenMemory();
+      ReplaceDamaged(msg);
       return true;
     }
-    Log::Error("Prefs: could not " + what + ": " + msg);
+    Log::Error("Prefs: " + what + " (" + msg + ")" + then);
     return false;
+  }
+
+  /// The open store file is damaged (`reason`). It is never deleted: moved aside when its
+  /// folder allows, otherwise left where it is while a store under another name in the same
+  /// folder, or failing that memory, holds the values. One warning says which.
+  void ReplaceDamaged(const std::string& reason) {
+    CloseDb();
+    const std::string damaged = file_;
+    const std::string head = "Prefs: the store " + damaged + " is damaged (" + reason + ")";
+    std::string aside, why;
+    if (MoveAside(aside, why)) {
+      if (OpenDb(file_) == SQLITE_OK) {
+        Log::Warning(head + "; it was moved to " + aside + " and a fresh store begins");
+        return;
+      }
+      Log::Warning(head + "; it was moved to " + aside + ", but a fresh store cannot be made (" + lastError_ +
+                   "); values are kept in memory only");
+      CloseDb();
+      OpenMemory();
+      return;
+    }
+    // A store that cannot be moved is also never replaced in place: a new file at its name is
+    // impossible anyway, and its log must not meet another database.
+    const std::string kept = head + " and could not be moved aside (" + why + "); it is left as it is and ";
+    file_ = fs::path(damaged).parent_path().string() + "/prefs-fresh.sqlite";
+    if (OpenDb(file_) == SQLITE_OK) {
+      Log::Warning(kept + "values are kept in " + file_ + " instead");
+      return;
+    }
+    Log::Warning(kept + "values are kept in memory only");
+    CloseDb();
+    OpenMemory();
   }
 
   int Fail(int rc) {
@@ -154,7 +202,7 @@ class Store {
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(rc);
     sqlite3_extended_result_codes(db_, 0);
-    sqlite3_busy_timeout(db_, 2000);  // another process of the game may hold the write lock briefly
+    sqlite3_busy_timeout(db_, int(busyWait_.count()));
     if ((rc = Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return Fail(rc);
     if ((rc = Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return Fail(rc);
     // A damaged page is found here rather than on some later read.
@@ -198,23 +246,34 @@ class Store {
     db_ = nullptr;
   }
 
-  /// Renames the damaged file (and its write-ahead log) to "<file>.damaged-<n>", n the first
+  /// Renames the damaged file and its write-ahead log to "<file>.damaged-<n>", n the first
   /// unused number, so nothing is lost and a stale log never replays onto the fresh store.
-  std::string MoveAside() {
+  /// The log goes first: when the file then cannot follow, the log is put back, and false
+  /// with `why` says that nothing moved.
+  bool MoveAside(std::string& aside, std::string& why) {
     std::error_code ec;
-    std::string aside;
     for (int n = 1;; ++n) {
       aside = file_ + ".damaged-" + std::to_string(n);
-      if (!fs::exists(aside, ec)) break;
+      if (!fs::exists(aside, ec) && !fs::exists(aside + "-wal", ec)) break;
+    }
+    const std::string wal = file_ + "-wal";
+    bool walMoved = false;
+    if (fs::exists(wal, ec)) {
+      fs::rename(wal, aside + "-wal", ec);
+      if (ec) {
+        why = ec.message();
+        return false;
+      }
+      walMoved = true;
     }
     fs::rename(file_, aside, ec);
     if (ec) {
-      Log::Error("Prefs: could not move " + file_ + " aside: " + ec.message());
-      fs::remove(file_, ec);
+      why = ec.message();
+      if (walMoved) fs::rename(aside + "-wal", wal, ec);
+      return false;
     }
-    if (fs::exists(file_ + "-wal", ec)) fs::rename(file_ + "-wal", aside + "-wal", ec);
-    fs::remove(file_ + "-shm", ec);
-    return aside;
+    fs::remove(file_ + "-shm", ec);  // an index SQLite rebuilds; it holds no values
+    return true;
   }
 
   sqlite3* db_ = nullptr;
@@ -224,6 +283,7 @@ class Store {
   sqlite3_stmt* delAll_ = nullptr;
   std::string file_;
   std::string lastError_;
+  std::chrono::milliseconds busyWait_{5000};
 };
 
 Store& S() {
@@ -271,21 +331,32 @@ float Prefs::GetFloat(const std::string& key, float def) {
   return float(v);
 }
 
+namespace {
+// Every write is traced whether or not it reached the disk; a failed one says so.
+void TraceWrite(TraceEvent& e, bool saved) {
+  if (!saved) e.Bool("saved", false);
+  e.Emit();
+}
+}  // namespace
+
 void Prefs::SetString(const std::string& key, const std::string& value) {
-  S().Put(key, Kind::String, [&](sqlite3_stmt* s, int i) {
+  bool saved = S().Put(key, Kind::String, [&](sqlite3_stmt* s, int i) {
     sqlite3_bind_text(s, i, value.data(), int(value.size()), SQLITE_TRANSIENT);
   });
-  TraceEvent("prefs").Str("key", key).Str("value", value).Emit();
+  TraceEvent e("prefs");
+  TraceWrite(e.Str("key", key).Str("value", value), saved);
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
-  S().Put(key, Kind::Int, [&](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, value); });
-  TraceEvent("prefs").Str("key", key).Int("value", value).Emit();
+  bool saved = S().Put(key, Kind::Int, [&](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, value); });
+  TraceEvent e("prefs");
+  TraceWrite(e.Str("key", key).Int("value", value), saved);
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
-  S().Put(key, Kind::Float, [&](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, double(value)); });
-  TraceEvent("prefs").Str("key", key).Num("value", value).Emit();
+  bool saved = S().Put(key, Kind::Float, [&](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, double(value)); });
+  TraceEvent e("prefs");
+  TraceWrite(e.Str("key", key).Num("value", value), saved);
 }
 
 bool Prefs::HasKey(const std::string& key) {
@@ -297,13 +368,21 @@ bool Prefs::HasKey(const std::string& key) {
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-  S().Delete(&key);
-  TraceEvent("prefs").Str("op", "delete").Str("key", key).Emit();
+  bool saved = S().Delete(&key);
+  TraceEvent e("prefs");
+  TraceWrite(e.Str("op", "delete").Str("key", key), saved);
 }
 
 void Prefs::DeleteAll() {
-  S().Delete(nullptr);
-  TraceEvent("prefs").Str("op", "delete_all").Emit();
+  bool saved = S().Delete(nullptr);
+  TraceEvent e("prefs");
+  TraceWrite(e.Str("op", "delete_all"), saved);
+}
+
+void Prefs::SetBusyWait(double seconds) {
+  if (!(seconds >= 0)) seconds = 0;
+  if (seconds > 60) seconds = 60;
+  S().busyWait(std::chrono::milliseconds(int64_t(seconds * 1000)));
 }
 
 std::string DefaultDataDir() {

@@ -1,9 +1,13 @@
 // Key-value store of strings, ints and floats, kept in SQLite in the user data folder.
 // Every write is durable when the call returns. A value stored with another type reads as the
-// default. A damaged store file is moved aside (kept), a fresh store begins, and a warning is
-// logged. Each write appears in the trace as {"ev":"prefs","key":K,"value":V} (V a string or a
-// number, as written); deletions as {"ev":"prefs","op":"delete","key":K} and
-// {"ev":"prefs","op":"delete_all"}.
+// default. A damaged store file is never deleted: it is moved aside and a fresh store begins;
+// when it cannot be moved it stays as it is and the values go to "prefs-fresh.sqlite" in the
+// same folder, or to memory; one warning says which. A write that meets another connection's
+// lock waits for it (5 s at most in total); a write that still fails logs one error line
+// saying the value was not saved.
+// Each write appears in the trace as {"ev":"prefs","key":K,"value":V} (V a string or a number,
+// as written); deletions as {"ev":"prefs","op":"delete","key":K} and
+// {"ev":"prefs","op":"delete_all"}; a write or deletion that failed adds "saved":false.
 #pragma once
 
 #include <string>
@@ -27,6 +31,9 @@ struct Prefs {
   /// memory only. Called by the engine set-up. Before any Open the store is in memory.
   static void Open(const std::string& dataDir);
   static void Close();
+  /// Longest a read or write waits for another connection's lock before it gives up, in
+  /// seconds (0..60; 5 by default).
+  static void SetBusyWait(double seconds);
   /// Path of the open store file; empty when in memory.
   static const std::string& FilePath();
 };
