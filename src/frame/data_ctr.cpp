@@ -112,32 +112,52 @@ Routine DataCtr::LoadRoutine(std::string path, TemplateCallback callback) {
   co_await EndOfFrame{};
 }
 
+std::string DataCtr::FruitTemplatePath(FruitTemplate family, const std::string& fruit) {
+  switch (family) {
+#define ZS_FRUIT_TEMPLATE_PATH_(f, folder, prefix, loader) \
+  case FruitTemplate::f: return folder + "/" prefix + fruit;
+    ZS_FRUIT_TEMPLATE_LIST(ZS_FRUIT_TEMPLATE_PATH_)
+#undef ZS_FRUIT_TEMPLATE_PATH_
+  }
+  return {};
+}
+
+const char* DataCtr::FruitTemplateLoader(FruitTemplate family) {
+  switch (family) {
+#define ZS_FRUIT_TEMPLATE_LOADER_(f, folder, prefix, loader) \
+  case FruitTemplate::f: return #loader;
+    ZS_FRUIT_TEMPLATE_LIST(ZS_FRUIT_TEMPLATE_LOADER_)
+#undef ZS_FRUIT_TEMPLATE_LOADER_
+  }
+  return "";
+}
+
 Routine DataCtr::LoadGameObjCooking(std::string Name, TemplateCallback callback) {
-  return LoadRoutine(CookingPath + "/C" + Name, std::move(callback));
+  return LoadRoutine(FruitTemplatePath(FruitTemplate::Cooking, Name), std::move(callback));
 }
 Routine DataCtr::LoadGameObjBaking(std::string Name, TemplateCallback callback) {
-  return LoadRoutine(BakingPath + "/Baking" + Name, std::move(callback));
+  return LoadRoutine(FruitTemplatePath(FruitTemplate::Baking, Name), std::move(callback));
 }
 Routine DataCtr::LoadGameObjCakeDecor(std::string Name, TemplateCallback callback) {
-  return LoadRoutine(CakeDecorPath + "/CakeDecor" + Name, std::move(callback));
+  return LoadRoutine(FruitTemplatePath(FruitTemplate::CakeDecor, Name), std::move(callback));
 }
 Routine DataCtr::LoadGameObjPopsiclesDecor(std::string Name, TemplateCallback callback) {
-  return LoadRoutine(PopsiclesPath + "/popsiclesdecor_" + Name, std::move(callback));
+  return LoadRoutine(FruitTemplatePath(FruitTemplate::PopsiclesDecor, Name), std::move(callback));
 }
 Routine DataCtr::LoadGameObjMenuCooking(std::string Name, TemplateCallback callback) {
-  return LoadRoutine(MenuCookingPath + "/MenuCooking" + Name, std::move(callback));
+  return LoadRoutine(FruitTemplatePath(FruitTemplate::MenuCooking, Name), std::move(callback));
 }
 Routine DataCtr::LoadGameObjectTree(std::string Name, TemplateCallback callback) {
-  return LoadRoutine(TreePath + "/Tree_" + Name, std::move(callback));
+  return LoadRoutine(FruitTemplatePath(FruitTemplate::Tree, Name), std::move(callback));
 }
 Routine DataCtr::LoadGameObjEffectFruitJump(TemplateCallback callback) {
-  return LoadRoutine(EffectFruitJumpPath + "/EffectFruitJump" + GetNameFruit(), std::move(callback));
+  return LoadRoutine(FruitTemplatePath(FruitTemplate::EffectFruitJump, GetNameFruit()), std::move(callback));
 }
 Routine DataCtr::LoadGameObjSTB(TemplateCallback callback) {
-  return LoadRoutine(STBPath + "/STB" + GetNameFruit(), std::move(callback));
+  return LoadRoutine(FruitTemplatePath(FruitTemplate::STB, GetNameFruit()), std::move(callback));
 }
 Routine DataCtr::LoadGameObjSTB(Fruit_Name fruit, TemplateCallback callback) {
-  return LoadRoutine(STBPath + "/STB" + EnumName(fruit), std::move(callback));
+  return LoadRoutine(FruitTemplatePath(FruitTemplate::STB, EnumName(fruit)), std::move(callback));
 }
 
 Ref<GameObject> DataCtr::LoadGameObjUI() { return {}; }

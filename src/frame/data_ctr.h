@@ -25,6 +25,19 @@
   X(Zestrels_MNG_Cooking) X(Zestrels_MNG_Juice) X(Zestrels_MNG_Popsicle) X(Zestrels_Storyboard)          \
   X(Zestrels_MenuCooking) X(Zestrels_Takecare)
 
+// The per-fruit template families, one row each: family, resource folder, file-name prefix put
+// before the fruit's name ("C" / "C" + "Apple" is C/CApple), and the loader that loads it.
+#define ZS_FRUIT_TEMPLATE_LIST(X)                                                                       \
+  X(Cooking, CookingPath, "C", LoadGameObjCooking) X(Baking, BakingPath, "Baking", LoadGameObjBaking)   \
+  X(CakeDecor, CakeDecorPath, "CakeDecor", LoadGameObjCakeDecor)                                        \
+  X(PopsiclesDecor, PopsiclesPath, "popsiclesdecor_", LoadGameObjPopsiclesDecor)                        \
+  X(MenuCooking, MenuCookingPath, "MenuCooking", LoadGameObjMenuCooking)                                \
+  X(Tree, TreePath, "Tree_", LoadGameObjectTree)                                                        \
+  X(EffectFruitJump, EffectFruitJumpPath, "EffectFruitJump", LoadGameObjEffectFruitJump)                \
+  X(STB, STBPath, "STB", LoadGameObjSTB)
+#define ZS_FRUIT_TEMPLATE_VALUE_(family, folder, prefix, loader) family,
+#define ZS_FRUIT_TEMPLATE_ALL_(family, folder, prefix, loader) FruitTemplate::family,
+
 class DataCtr : public zs::Component {
  public:
   using Fruit_Name = EnumCollectionFruit::Fruit_Name;
@@ -46,6 +59,14 @@ class DataCtr : public zs::Component {
   static inline const std::string EffectFruitJumpPath = "EffectFruitJump";
   static inline const std::string STBPath = "STB";
   static inline const std::string UIPath = "UI_Controll";
+
+  /// The per-fruit template families (ZS_FRUIT_TEMPLATE_LIST).
+  enum class FruitTemplate { ZS_FRUIT_TEMPLATE_LIST(ZS_FRUIT_TEMPLATE_VALUE_) };
+  static constexpr FruitTemplate FruitTemplates[] = {ZS_FRUIT_TEMPLATE_LIST(ZS_FRUIT_TEMPLATE_ALL_)};
+  /// Resource path of a family's template for `fruit` (a Fruit_Name value name): "C/CApple".
+  static std::string FruitTemplatePath(FruitTemplate family, const std::string& fruit);
+  /// Name of the loader of a family ("LoadGameObjCooking").
+  static const char* FruitTemplateLoader(FruitTemplate family);
 
   /// The one live hub (reads as null once destroyed).
   static inline zs::Ref<DataCtr> m_Instance;

@@ -1,26 +1,40 @@
-// content_check [ASSETS_DIR]: builds every scene and template without running game code and
-// prints each unknown component type, unknown field, dangling reference or unreadable file.
+// content_check [--json] [ASSETS_DIR]: builds every scene and template without running game
+// code, checks every reference the content makes and every name the code asks for (the
+// registry of src/*/content_names.cpp), and prints each problem as "<file>: <where>: <what>",
+// or with --json one JSON object {"files": N, "problems": [{"file", "where", "what", "kind"}]}.
 // Exit status 0 when the content is clean, 1 when something is wrong, 2 for bad arguments.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "platform/content/check.h"
+#include "platform/content/contract.h"
 #include "platform/log/log.h"
 
 int main(int argc, char** argv) {
   std::string dir = "assets";
+  bool json = false, dirGiven = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help")) {
-      std::printf("usage: content_check [ASSETS_DIR]   (default: assets)\n");
+      std::printf("usage: content_check [--json] [ASSETS_DIR]   (default: assets)\n");
       return 0;
     }
-    if (i > 1) {
+    if (!std::strcmp(argv[i], "--json")) {
+      json = true;
+      continue;
+    }
+    if (argv[i][0] == '-') {
+      std::fprintf(stderr, "content_check: unknown option %s\n", argv[i]);
+      return 2;
+    }
+    if (dirGiven) {
       std::fprintf(stderr, "content_check: one assets folder only\n");
       return 2;
     }
     dir = argv[i];
+    dirGiven = true;
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
@@ -28,8 +42,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   zs::Log::SetStderrEnabled(false);  // problems are printed once, below
-  zs::ContentReport rep = zs::CheckContent(dir);
-  for (const std::string& p : rep.problems) std::printf("%s\n", p.c_str());
-  std::printf("%d files checked, %zu problems\n", rep.files, rep.problems.size());
+  zs::CheckOptions opt;
+  opt.names = &zs::contract::Game();
+  opt.fileNames = true;  // a whole content pack
+  auto start = std::chrono::steady_clock::now();
+  zs::ContentReport rep = zs::CheckContent(dir, opt);
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (json) {
+    std::printf("%s\n", rep.Json().c_str());
+  } else {
+    for (const std::string& p : rep.problems) std::printf("%s\n", p.c_str());
+    std::printf("%d files checked against %zu registered names in %.0f ms, %zu problems\n", rep.files,
+                opt.names->size(), ms, rep.problems.size());
+  }
   return rep.ok() ? 0 : 1;
 }

@@ -1,0 +1,53 @@
+// Names the frame's code asks the content for: every scene it can load, the configuration, the
+// per-fruit templates of the data hub, the logo. And the one list of what is not built yet.
+#include "frame/boot/global_define.h"
+#include "frame/config_manager.h"
+#include "frame/data_ctr.h"
+#include "platform/content/contract.h"
+
+using zs::contract::Kind;
+using Fruit_Name = EnumCollectionFruit::Fruit_Name;
+
+ZS_CONTENT_NAMES([](zs::contract::Names& n) {
+  for (std::string_view scene : zs::EnumTraits<DataCtr::FRUIT_SCENE>::names)
+    n.Scene(std::string(scene), "DataCtr::FRUIT_SCENE");
+  n.Scene(GlobalDefine::ZESTRELS_TV, "GlobalDefine::ZESTRELS_TV");
+  n.Text(CConfigManager::GENERAL_GAME_CONFIG_PATH, "CConfigManager");
+
+  for (DataCtr::FruitTemplate family : DataCtr::FruitTemplates)
+    for (std::string_view fruit : zs::EnumTraits<Fruit_Name>::names)
+      n.Template(DataCtr::FruitTemplatePath(family, std::string(fruit)),
+                 std::string("DataCtr::") + DataCtr::FruitTemplateLoader(family));
+
+  // The logo waits for its animation to complete before it loads the intro.
+  n.Required("Logo", "skeAnim");
+});
+
+// ---- names the code asks for whose content is later work ----
+// The one place for them: each entry keeps the checker quiet about what it matches, and the
+// checker reports an entry that matches nothing missing any more, so this list only shrinks.
+ZS_CONTENT_NAMES([](zs::contract::Names& n) {
+  auto scene = [&](DataCtr::FRUIT_SCENE s, const char* why) { n.NotYet(Kind::Scene, zs::EnumName(s), why); };
+  using S = DataCtr::FRUIT_SCENE;
+  scene(S::Zestrels_Menu, "the main menu is not built yet");
+  scene(S::Zestrels_MenuCooking, "the cooking menu is not built yet");
+  scene(S::Zestrels_MNG_Cooking, "the cutting activity is not built yet");
+  scene(S::Zestrels_MNG_Baking, "the baking activity is not built yet");
+  scene(S::Zestrels_MNG_Cake, "the cake decoration is not built yet");
+  scene(S::Zestrels_MNG_Popsicle, "the popsicles are not built yet");
+  scene(S::Zestrels_MNG_Juice, "the juice is not built yet");
+  scene(S::Zestrels_Takecare, "tree care is not built yet");
+  scene(S::Zestrels_Storyboard, "the storyboards are not built yet");
+  n.NotYet(Kind::Scene, GlobalDefine::ZESTRELS_TV, "the TV screen is not built yet");
+
+  using F = DataCtr::FruitTemplate;
+  auto family = [&](F f, const char* why) { n.NotYet(Kind::Template, DataCtr::FruitTemplatePath(f, "*"), why); };
+  family(F::Cooking, "the fruits' cutting sets come with the cutting activity");
+  family(F::Baking, "the pies come with the baking activity");
+  family(F::CakeDecor, "the cakes come with the cake decoration");
+  family(F::PopsiclesDecor, "the popsicles come with their activity");
+  family(F::MenuCooking, "the dish choices come with the cooking menu");
+  family(F::Tree, "the trees come with tree care");
+  family(F::EffectFruitJump, "the final tree-care effect comes with tree care");
+  family(F::STB, "the stories come with the storyboards");
+});

@@ -1,0 +1,136 @@
+#include "platform/content/check_internal.h"
+
+#include "platform/content/loader.h"
+
+namespace zs::content_check {
+
+Node* Node::Find(const std::string& childPath) const {
+  size_t slash = childPath.find('/');
+  std::string head = childPath.substr(0, slash);
+  for (auto& c : children) {
+    if (c->name != head) continue;
+    if (slash == std::string::npos) return c.get();
+    if (Node* r = c->Find(childPath.substr(slash + 1))) return r;
+  }
+  return nullptr;
+}
+
+const Node::Comp* Node::Component(const std::string& type) const {
+  for (auto& c : comps)
+    if (c.type == type) return &c;
+  return nullptr;
+}
+
+bool Node::HasComponent(const std::string& spec) const {
+  for (size_t from = 0; from <= spec.size();) {
+    size_t bar = spec.find('|', from);
+    if (bar == std::string::npos) bar = spec.size();
+    if (Component(spec.substr(from, bar - from))) return true;
+    from = bar + 1;
+  }
+  return false;
+}
+
+Node* FileTree::Resolve(const std::string& path) const {
+  size_t slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+  auto tryRoot = [&](Node* r) -> Node* {
+    if (r->name != head) return nullptr;
+    return rest.empty() ? r : r->Find(rest);
+  };
+  if (isTemplate) {
+    if (roots.empty()) return nullptr;
+    Node* root = roots.front().get();
+    if (Node* n = tryRoot(root)) return n;
+    if (Node* n = root->Find(path)) return n;
+    return (path == "." || path.empty()) ? root : nullptr;
+  }
+  for (auto& r : roots)
+    if (Node* n = tryRoot(r.get())) return n;
+  for (auto& r : roots)
+    if (Node* n = r->Find(path)) return n;
+  return nullptr;
+}
+
+void FileTree::ForEach(const std::function<void(Node&)>& f) const {
+  std::function<void(Node&)> walk = [&](Node& n) {
+    f(n);
+    for (auto& c : n.children) walk(*c);
+  };
+  for (auto& r : roots) walk(*r);
+}
+
+const Value* TemplateCache::Get(const std::string& path) {
+  auto it = cache_.find(path);
+  if (it != cache_.end()) return it->second.get();
+  std::unique_ptr<Value> v;
+  if (IsSafeRelativePath(path)) {
+    auto tree = ReadJsonFile(dir_ + "/Resources/" + path + ".json", nullptr);
+    if (tree && tree->isObject()) v = std::make_unique<Value>(std::move(*tree));
+  }
+  return (cache_[path] = std::move(v)).get();
+}
+
+namespace {
+
+// Mirrors the loader's Builder::Make: entries it skips (reported by it) are skipped here too,
+// so paths name the same objects.
+class TreeMaker {
+ public:
+  TreeMaker(FileTree& t, TemplateCache& c) : tree_(t), templates_(c) {}
+
+  std::unique_ptr<Node> Make(const Value& v, Node* parent, bool fromTemplate, int depth) {
+    if (!v.isObject()) return nullptr;
+    if (const Value* t = v.find("template")) {
+      if (!t->isString() || depth >= 8) return nullptr;
+      const Value* tpl = templates_.Get(t->asString());
+      if (!tpl) return nullptr;
+      auto merged = std::make_unique<Value>(*tpl);
+      for (auto& [key, val] : v.members())
+        if (key != "template") merged->set(key, val);
+      // The template file is checked on its own; what the entry replaces is this file's.
+      bool ownRoot = v.has("components");
+      bool ownChildren = v.has("children");
+      const Value& m = *tree_.keep.emplace_back(std::move(merged));
+      return MakeObject(m, parent, fromTemplate || !ownRoot, fromTemplate || !ownChildren, depth + 1);
+    }
+    return MakeObject(v, parent, fromTemplate, fromTemplate, depth);
+  }
+
+ private:
+  std::unique_ptr<Node> MakeObject(const Value& v, Node* parent, bool rootFromTemplate, bool childrenFromTemplate,
+                                   int depth) {
+    auto n = std::make_unique<Node>();
+    n->name = v["name"].isString() ? v["name"].asString() : "GameObject";
+    n->path = parent ? parent->path + "/" + n->name : n->name;
+    n->parent = parent;
+    n->fromTemplate = rootFromTemplate;
+    for (const Value& c : v["components"].items())
+      if (c.isObject() && c["type"].isString()) n->comps.push_back({c["type"].asString(), &c});
+    for (const Value& k : v["children"].items())
+      if (auto child = Make(k, n.get(), childrenFromTemplate, depth)) n->children.push_back(std::move(child));
+    return n;
+  }
+
+  FileTree& tree_;
+  TemplateCache& templates_;
+};
+
+}  // namespace
+
+FileTree MakeTree(const std::string& rel, const Value& doc, bool isTemplate, TemplateCache& templates) {
+  FileTree t;
+  t.rel = rel;
+  t.isTemplate = isTemplate;
+  TreeMaker maker(t, templates);
+  if (isTemplate) {
+    if (auto r = maker.Make(doc, nullptr, false, 0)) t.roots.push_back(std::move(r));
+  } else {
+    for (const Value& o : doc["objects"].items())
+      if (auto r = maker.Make(o, nullptr, false, 0)) t.roots.push_back(std::move(r));
+  }
+  return t;
+}
+
+}  // namespace zs::content_check
