@@ -4,6 +4,7 @@
 
 #include "platform/content/fields.h"
 #include "platform/core/world.h"
+#include "platform/log/log.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/ui/graphic.h"
 
@@ -33,13 +34,21 @@ void CLoadingCharController::RandomSkin() {
 
 // ---- CLoadingThreatController ----
 
-void CLoadingThreatController::Init() {
+void CLoadingThreatController::FindParts() {
+  if (m_WaterChunkRectTrans) return;  // found already (a fin's water has left it since)
   if (Transform* water = transform()->Find("WaterChunk")) {
     m_WaterChunkImg = water->gameObject()->GetComponent<Image>();
     m_WaterChunkRectTrans = water->gameObject()->rectTransform();
     if (Transform* cover = water->Find("WaterCover")) m_WaterCoverImg = cover->gameObject()->GetComponent<Image>();
   }
+}
+
+void CLoadingThreatController::Init() {
+  FindParts();
   m_ThreatRectTrans = gameObject()->rectTransform();
+  if (!EnumFromInt<MovementType>(int(m_MovementType)))
+    Log::Error(gameObject()->Path() + ": m_MovementType " + std::to_string(int(m_MovementType)) +
+               " is not a movement type (Continuous, Yoyo, Once); the threat stays where it is");
   if (RectTransform* rt = m_ThreatRectTrans.get()) m_DefaultThreatAnchorPos = rt->anchoredPosition();
   // A fin turns at the ends of its path; its water must not turn with it.
   if (m_ThreatType == ThreatType::Dorsal_Fin)
@@ -78,6 +87,7 @@ void CLoadingThreatController::EnableGO(bool enable) {
 }
 
 void CLoadingThreatController::SetWaterChunkColor(Color color) {
+  FindParts();  // the service may colour a threat that has not been shown (created) yet
   if (Image* img = m_WaterChunkImg.get()) img->color(color);
   if (Image* img = m_WaterCoverImg.get()) img->color(color);
 }
@@ -116,6 +126,8 @@ void CLoadingThreatController::UpdateMovement() {
     case MovementType::Once:
       if (m_PathPointIndex >= n || m_PathPointIndex < 0) return;
       break;
+    default:
+      return;  // not a movement type (reported at creation): no path to follow
   }
   Vec2 target = m_PathPointList[size_t(m_PathPointIndex)];
   Vec2 pos = rt->anchoredPosition();

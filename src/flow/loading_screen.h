@@ -70,6 +70,7 @@ class CLoadingThreatController : public zs::Component {
   void Start() override;
   void Update() override { UpdateMovement(); }
 
+  /// Records the set-up; an m_MovementType outside the list is reported and never moves.
   void Init();
   /// Shows or hides the threat and its water chunk.
   void EnableGO(bool enable);
@@ -84,6 +85,9 @@ class CLoadingThreatController : public zs::Component {
   static void Fields(zs::FieldList<CLoadingThreatController>& f);
 
  private:
+  /// Finds the water chunk and its cover once; safe before creation (the service colours
+  /// threats it has not shown yet).
+  void FindParts();
   void FaceRight(bool right);
 };
 

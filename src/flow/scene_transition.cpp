@@ -1,6 +1,11 @@
 #include "flow/scene_transition.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "flow/loading_screen.h"
+#include "frame/boot/global_define.h"
 #include "frame/config_manager.h"
 #include "frame/game_utils.h"
 #include "frame/utilities.h"
@@ -23,6 +28,44 @@ using SceneTransitionType = ENumCollection::SceneTransitionType;
 namespace {
 const char* const kWaveSlot = "Loading_Quelo/Effect_Nuoc2";
 bool gCreating = false;  // the template's own creation may ask for the service again
+std::string gCreatingPath;  // the template being built, for the new service's log lines
+
+// Listens to the world's scene loads for the service; one per world, so what it remembers
+// ends with its world.
+class SceneLoadWatch : public System {
+ public:
+  /// The template could not be had (logged once): scene changes load directly.
+  bool noTemplate = false;
+
+  void OnSceneLoaded(const std::string&) override { tried_.clear(); }
+  void OnSceneLoadFailed(const std::string& name) override;
+
+ private:
+  std::vector<std::string> tried_;  // scenes that failed since the last good load
+};
+
+void SceneLoadWatch::OnSceneLoadFailed(const std::string& name) {
+  CSceneTransitionManager* service = CSceneTransitionManager::m_Instance.get();
+  if (!world->activeSceneName().empty()) {  // the current scene is still there: show it again
+    tried_.clear();
+    if (service) service->RecoverFromFailedLoad();
+    return;
+  }
+  // Nothing left to show: the main menu, then the intro, each tried once.
+  tried_.push_back(name);
+  for (const std::string* next : {&GlobalDefine::ZESTRELS_MENU, &GlobalDefine::ZESTRELS_INTRO}) {
+    if (std::find(tried_.begin(), tried_.end(), *next) != tried_.end()) continue;
+    tried_.push_back(*next);
+    Log::Warning("No scene is left after '" + name + "' failed to load; going to '" + *next + "'");
+    TraceEvent("scene_fallback").Str("from", name).Str("name", *next).Emit();
+    world->LoadScene(*next);  // a failure comes back here, to the next one
+    return;
+  }
+  Log::Error("No scene could be loaded (the last one tried was '" + name + "')");
+  if (service) service->RecoverFromFailedLoad();
+}
+
+SceneLoadWatch* Watch() { return World::Get().Sys<SceneLoadWatch>(); }
 
 Routine WaitThen(float delay, Action then) {
   // Zero waits a frame, so a scene's first-run request lands after that frame.
@@ -46,7 +89,21 @@ void CSceneTransitionController::Play(TransitionAnim anim) {
   Animator* a = m_TransitionAnimator.get();
   if (!a) return;
   TraceEvent("transition").Str("type", EnumName(m_TransitionType)).Str("state", EnumName(anim)).Emit();
+  m_IsCovering = anim == TransitionAnim::Expand || anim == TransitionAnim::Loop;
   a->Play(EnumName(anim));
+}
+
+std::string CSceneTransitionController::CannotPlayReason() const {
+  Animator* a = m_TransitionAnimator.get();
+  if (!a) {
+    Transform* layers = transform()->Find("Layers");
+    if (!layers || layers->parent() != transform()) return "it has no child \"Layers\"";
+    return "its child \"Layers\" has no Animator";
+  }
+  // Expand must cover and Close uncover; Loop only holds the cover.
+  for (TransitionAnim needed : {TransitionAnim::Expand, TransitionAnim::Close})
+    if (!a->HasState(EnumName(needed))) return "its animator has no state \"" + EnumName(needed) + "\"";
+  return "";
 }
 
 void CSceneTransitionController::Fields(FieldList<CSceneTransitionController>& f) {
@@ -96,8 +153,8 @@ void CSceneTransitionFlash::Fields(FieldList<CSceneTransitionFlash>& f) {
 void CSceneTransitionEvent::OnCompleteTransition() {
   if (auto* m = CSceneTransitionManager::Instance()) m->TriggerTransitionComplete();
 }
-void CSceneTransitionEvent::OnDisableUserInput() { EventSystem::SetEnabled(false); }
-void CSceneTransitionEvent::OnEnableUserInput() { EventSystem::SetEnabled(true); }
+void CSceneTransitionEvent::OnDisableUserInput() { CSceneTransitionManager::SetUserInput(false); }
+void CSceneTransitionEvent::OnEnableUserInput() { CSceneTransitionManager::SetUserInput(true); }
 void CSceneTransitionEvent::OnShowThreat() {
   if (auto* m = CSceneTransitionManager::Instance()) m->ShowThreat();
 }
@@ -119,25 +176,48 @@ void CSceneTransitionEvent::RandomFlashTransitionColor() {
 CSceneTransitionManager* CSceneTransitionManager::Instance() {
   if (auto* live = m_Instance.get()) return live;
   if (gCreating) return nullptr;
+  SceneLoadWatch* watch = Watch();
+  if (watch->noTemplate) return nullptr;  // reported once already
   CConfigManager* cfg = CConfigManager::Instance();
   CGeneralGameConfig* config = cfg ? cfg->GeneralGameConfig() : nullptr;
-  if (!config) return nullptr;
+  if (!config) return nullptr;  // the configuration reports its own file
   const std::string& path = config->SCREEN_TRANSITION_PREFAB_RESOURCE_PATH();
-  if (path.empty()) return nullptr;
-  auto prefab = Resources::Load(path);  // a missing file is logged by the loader
-  if (!prefab) return nullptr;
+  const std::string key = CConfigManager::GENERAL_GAME_CONFIG_PATH + ": SCREEN_TRANSITION_PREFAB_RESOURCE_PATH";
+  auto without = [&](const std::string& why) -> CSceneTransitionManager* {
+    watch->noTemplate = true;
+    if (!why.empty()) Log::Warning(key + " " + why + "; scenes change without a transition");
+    return nullptr;
+  };
+  if (path.empty()) return without("is empty");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(Resources::AssetPath("Resources/" + path + ".json"), ec))
+    return without("names '" + path + "', which is not in the content pack");
+  auto prefab = Resources::Load(path);
+  if (!prefab) return without("");  // the loader said why
   gCreating = true;
+  gCreatingPath = path;
   GameObject* root = Instantiate(prefab);
   gCreating = false;
+  gCreatingPath.clear();
   if (root && !m_Instance) {
     Log::Error("Transition template '" + path + "' has no CSceneTransitionManager on its root");
     Destroy(root);
+    return without("");
   }
   return m_Instance.get();
 }
 
+void CSceneTransitionManager::LoadSceneWithTransition(const std::string& sceneName, SceneTransitionType type) {
+  if (CSceneTransitionManager* m = Instance()) return m->DeloyTransitionToScene(sceneName, type);
+  // No service (reported when it was looked for): the game still moves on.
+  TraceEvent("transition_skipped").Str("type", EnumName(type)).Emit();
+  Utilities::LoadSceneByName(sceneName);
+}
+
 void CSceneTransitionManager::Awake() {
   if (!ClaimSingleton(m_Instance, this, Lifetime::Persistent)) return;
+  m_TemplatePath = gCreatingPath;
+  Watch();  // failed scene loads reach the service from now on
   Init();
   // The game opens covered by the windscreen, which lifts by itself after a second.
   LoopSceneTransition(SceneTransitionType::Windscreen);
@@ -146,6 +226,14 @@ void CSceneTransitionManager::Awake() {
     CloseSceneTransition(SceneTransitionType::Windscreen);
   })));
   InitLoadingState();
+  // The loading extras show only under a covering transition, never over the first frame.
+  HideThreat();
+  HideChar();
+}
+
+std::string CSceneTransitionManager::TemplateName() const {
+  if (m_TemplatePath.empty()) return "transition template '" + gameObject()->name() + "'";
+  return Resources::AssetPath("Resources/" + m_TemplatePath + ".json");
 }
 
 void CSceneTransitionManager::Init() {
@@ -157,6 +245,10 @@ void CSceneTransitionManager::Init() {
     auto* c = child->gameObject()->GetComponent<CSceneTransitionController>();
     if (!c) continue;
     c->Init();
+    // Checked once here, so a request never waits for a cover that cannot come.
+    if (std::string why = c->CannotPlayReason(); !why.empty())
+      Log::Error(TemplateName() + ": the " + EnumName(c->TransitionType()) + " transition on '" +
+                 c->gameObject()->Path() + "' cannot play (" + why + "); its requests run without it");
     m_TransitionControllerList.push_back(c);
   }
 }
@@ -206,10 +298,54 @@ Slot* CSceneTransitionManager::MarlowinWaveSlot() const {
 }
 
 void CSceneTransitionManager::DeloyTransition(Action action, SceneTransitionType transitionType) {
+  Request(std::move(action), {}, transitionType);
+}
+
+void CSceneTransitionManager::DeloyTransitionToScene(const std::string& sceneName, SceneTransitionType transitionType) {
+  Request(nullptr, sceneName, transitionType);
+}
+
+void CSceneTransitionManager::Request(Action action, std::string sceneName, SceneTransitionType type) {
   if (m_IsTransiting) return;  // a second tap, or another request mid-way: dropped
+  CSceneTransitionController* c = Find(type);
+  if (!c || !c->CanPlay()) {
+    // A controller that cannot play was reported when the template was built.
+    if (!c && std::find(m_ReportedTypes.begin(), m_ReportedTypes.end(), type) == m_ReportedTypes.end()) {
+      m_ReportedTypes.push_back(type);
+      Log::Error(TemplateName() + ": no " + EnumName(type) + " transition under '" + gameObject()->name() +
+                 "'; its requests run without it");
+    }
+    TraceEvent("transition_skipped").Str("type", EnumName(type)).Emit();
+    if (!sceneName.empty()) Utilities::LoadSceneByName(sceneName);
+    else if (action) action();
+    return;
+  }
   m_OnTransitionComplete = std::move(action);
+  m_PendingScene = std::move(sceneName);
+  m_HasRequest = true;
   m_IsTransiting = true;
-  PlaySceneTranstion(transitionType);
+  // At once, not from the animation's first event: that comes after this frame's input, and
+  // a second tap in the same frame must not get through.
+  SetUserInput(false);
+  PlaySceneTranstion(type);
+}
+
+void CSceneTransitionManager::SetUserInput(bool on) {
+  if (EventSystem::IsEnabled() == on) return;
+  EventSystem::SetEnabled(on);
+  TraceEvent("user_input").Bool("on", on).Emit();
+}
+
+void CSceneTransitionManager::Uncover() {
+  // The opening windscreen lifts by itself.
+  if (!m_EnterMenuFirst)
+    if (CSceneTransitionController* c = m_CurTransitionController.get(); c && c->IsCovering()) c->PlayCloseTransition();
+  SetUserInput(true);
+}
+
+void CSceneTransitionManager::RecoverFromFailedLoad() {
+  if (m_IsTransiting) return;  // still covering for a request: its own outcome follows
+  Uncover();
 }
 
 void CSceneTransitionManager::CloseAllTransitions(float delay) {
@@ -248,10 +384,23 @@ void CSceneTransitionManager::CloseSceneTransition(SceneTransitionType type) {
 
 void CSceneTransitionManager::TriggerTransitionComplete() {
   m_IsTransiting = false;
-  // Taken out before it runs: a second completion event must not load the scene twice.
+  // Taken out before they run: a second completion event must not load the scene twice.
+  const bool requested = m_HasRequest;
+  m_HasRequest = false;
   Action action = std::move(m_OnTransitionComplete);
   m_OnTransitionComplete.reset();
-  if (action) action();
+  std::string scene;
+  scene.swap(m_PendingScene);
+  if (!scene.empty()) {
+    Utilities::LoadSceneByName(scene);  // a failure comes back through the world's report
+  } else if (action) {
+    action();
+  } else if (requested) {
+    CSceneTransitionController* c = m_CurTransitionController.get();
+    Log::Warning("The " + (c ? EnumName(c->TransitionType()) : std::string("scene")) +
+                 " transition covered the screen but its action is gone (empty, or its owner was destroyed); uncovering");
+    Uncover();
+  }
 }
 
 void CSceneTransitionManager::ShowThreat() {

@@ -1,11 +1,13 @@
 // Scene transitions: one persistent overlay that covers the old scene, runs a callback (the
 // scene load) while covered, and uncovers the new scene when its manager asks.
 //
-//   CSceneTransitionManager::Instance()->DeloyTransition(
-//       Bind(this, [] { Utilities::LoadSceneByName("Zestrels_Menu"); }),
-//       ENumCollection::SceneTransitionType::Fade);
+//   CSceneTransitionManager::LoadSceneWithTransition("Zestrels_Menu");  // a scene change
 //   // in the next scene's manager, when first run:
 //   CSceneTransitionManager::Instance()->CloseAllTransitions(0);
+//
+// A scene change carries the scene's name, so it does not depend on its requester's life
+// (DeloyTransition with a callback does: a callback whose owner died during the cover is
+// dropped, with a warning, and the screen uncovers).
 //
 // The overlay is the template named by the configuration's
 // SCREEN_TRANSITION_PREFAB_RESOURCE_PATH. Layout (names exact):
@@ -18,9 +20,19 @@
 // Animation contract: Expand fires OnCompleteTransition once when the screen is covered; Loop
 // keeps it covered; Close uncovers it and leaves input switched on.
 //
-// Every state a controller plays is traced: {"ev":"transition","type":T,"state":S}.
+// Never stuck behind the cover: a scene load that fails (reported by the world) uncovers the
+// screen and gives input back; with no scene left the game goes to "Zestrels_Menu", then to
+// "Zestrels_Intro" (each tried once). A transition the template cannot play (no controller of
+// the type, no "Layers" with an Animator, no Expand or Close state) is reported once and the
+// request runs at once, input left on. A missing template gives no service: scene changes
+// then load directly.
+//
+// Every state a controller plays is traced: {"ev":"transition","type":T,"state":S}; so are
+// switches of user input {"ev":"user_input","on":B}, requests run without a transition
+// {"ev":"transition_skipped","type":T} and fallbacks {"ev":"scene_fallback","from":F,"name":N}.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "frame/boot/enum_collection.h"
@@ -55,6 +67,12 @@ class CSceneTransitionController : public zs::Component {
   void PlayCloseTransition() { Play(TransitionAnim::Close); }
 
   zs::Animator* animator() const { return m_TransitionAnimator.get(); }
+  /// Why this controller cannot play its transition ("" when it can): checked when the
+  /// template is built.
+  std::string CannotPlayReason() const;
+  bool CanPlay() const { return CannotPlayReason().empty(); }
+  /// True from Expand (or Loop) until Close: the screen is covered or being covered.
+  bool IsCovering() const { return m_IsCovering; }
 
   void Awake() override { OnCreate(); }
   bool WantsUpdate() const override { return false; }
@@ -68,6 +86,7 @@ class CSceneTransitionController : public zs::Component {
 
  private:
   void Play(TransitionAnim anim);
+  bool m_IsCovering = false;
 };
 
 /// The flash transition: five circle images take the transition colour.
@@ -132,9 +151,19 @@ class CSceneTransitionManager : public zs::Component {
   zs::Slot* MarlowinWaveSlot() const;
 
   // ---- operations ----
-  /// The scene-change request: ignored while a transition runs; otherwise `action` runs once
-  /// the screen is covered.
+  /// The scene-change request: ignored while a transition runs; otherwise user input goes off
+  /// at once and `action` runs once the screen is covered. A type the template cannot play
+  /// runs `action` at once instead.
   void DeloyTransition(zs::Action action, SceneTransitionType transitionType);
+  /// The same request for a scene load that carries the scene's name: once covered, the
+  /// service itself loads `sceneName`, whatever became of the requester.
+  void DeloyTransitionToScene(const std::string& sceneName, SceneTransitionType transitionType);
+  /// What scene changes call: through the service when there is one, else a direct load.
+  static void LoadSceneWithTransition(const std::string& sceneName,
+                                      SceneTransitionType transitionType = SceneTransitionType::Fade);
+  /// A scene load failed (the world reported it): uncovers the screen and switches input
+  /// back on, unless a request is still covering (its own outcome decides).
+  void RecoverFromFailedLoad();
   /// Uncovers the screen `delay` seconds from now (refused during the opening transition).
   void CloseAllTransitions(float delay);
   void PlaySceneTranstion(SceneTransitionType type);
@@ -153,13 +182,27 @@ class CSceneTransitionManager : public zs::Component {
   bool WantsUpdate() const override { return false; }
   static void Fields(zs::FieldList<CSceneTransitionManager>& f);
 
+  /// Switches the UI event system, tracing each change.
+  static void SetUserInput(bool on);
+
  private:
   void Init();
+  /// Accepts or drops a request; `sceneName` or `action` is what runs once covered.
+  void Request(zs::Action action, std::string sceneName, SceneTransitionType type);
+  /// Plays Close on the current controller when it is covering, and switches input on.
+  void Uncover();
+  /// The template file in log lines.
+  std::string TemplateName() const;
   void InitLoadingState();
   void SetCharVisible(bool visible);
   void SetWaveColor(zs::Color c);
   /// First controller of the type; null when the template has none.
   CSceneTransitionController* Find(SceneTransitionType type) const;
+
+  std::string m_TemplatePath;  // resource path this service was built from ("" when unknown)
+  std::string m_PendingScene;  // the scene a request loads once covered
+  bool m_HasRequest = false;   // an accepted request awaits its covered screen
+  std::vector<SceneTransitionType> m_ReportedTypes;  // unplayable types already logged
 };
 
 ZS_ENUM_TRAITS(CSceneTransitionController::TransitionAnim, ZS_TRANSITION_ANIM_LIST)

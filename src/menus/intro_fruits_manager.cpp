@@ -3,7 +3,6 @@
 #include "audio/audio_mn.h"
 #include "components/spine_controll.h"
 #include "flow/scene_transition.h"
-#include "frame/utilities.h"
 #include "menus/ui_controll_fruits.h"
 #include "platform/content/fields.h"
 #include "platform/routine/routine.h"
@@ -87,11 +86,9 @@ void IntroFruitsManager::PlayAudioVoice() {
 }
 
 void IntroFruitsManager::LoadSceneMenu() {
-  CSceneTransitionManager* tr = CSceneTransitionManager::Instance();
-  if (!tr) return;
-  // The service drops a request made while a transition runs, so a second tap does nothing.
-  tr->DeloyTransition(Bind(this, [] { Utilities::LoadSceneByName(SceneMenu); }),
-                      ENumCollection::SceneTransitionType::Fade);
+  // The service drops a request made while a transition runs, so a second tap does nothing;
+  // the request carries the scene's name, so it holds whatever becomes of this scene.
+  CSceneTransitionManager::LoadSceneWithTransition(SceneMenu, ENumCollection::SceneTransitionType::Fade);
 }
 
 void IntroFruitsManager::WaitFrameCallAction(Action _Action) { StartCoroutine(AtEndOfFrame(std::move(_Action))); }

@@ -53,9 +53,12 @@ namespace {
 // Lets the world "load" a scene named `name` that has no file (nothing in it).
 void PretendSceneExists(World& w, const std::string& name) {
   auto exists = w.sceneExists;
-  auto loader = w.sceneLoader;
+  auto reader = w.sceneReader;
   w.sceneExists = [=](const World& world, const std::string& n) { return n == name || (exists && exists(world, n)); };
-  w.sceneLoader = [=](World& world, const std::string& n) { return n == name || (loader && loader(world, n)); };
+  w.sceneReader = [=](World& world, const std::string& n, std::string& why) -> World::SceneBuild {
+    if (n == name) return [](World&) { return true; };
+    return reader ? reader(world, n, why) : World::SceneBuild{};
+  };
 }
 }  // namespace
 

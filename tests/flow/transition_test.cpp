@@ -92,6 +92,7 @@ TEST(SceneTransition, SceneChangeCoversRunsTheActionOnceAndUncovers) {
   o.m->DeloyTransition([&] { ++first; Utilities::LoadSceneByName("Logo"); }, Type::Fade);
   o.m->DeloyTransition([&] { ++second; }, Type::Fade);
   EXPECT_TRUE(o.m->m_IsTransiting);
+  EXPECT_FALSE(EventSystem::IsEnabled()) << "input goes off with the accepted request, not a frame later";
   tw.Step(2);
   EXPECT_FALSE(EventSystem::IsEnabled());  // no button reacts while covering
   EXPECT_EQ(first, 0);
@@ -129,7 +130,7 @@ TEST(SceneTransition, LoadingExtrasShowWhileCoveredAndHideWhenUncovered) {
   EXPECT_FALSE(threats->activeSelf());
   EXPECT_EQ(o.m->m_MarlowinSkeGraphic->color().a, 0.f);
 
-  o.m->DeloyTransition(nullptr, Type::Fade);
+  o.m->DeloyTransition([] {}, Type::Fade);  // an action that leaves the screen covered
   tw.StepSeconds(0.45f);
   SkeletonGraphic* boat = o.m->m_MarlowinSkeGraphic.get();
   EXPECT_TRUE(threats->activeSelf());
@@ -176,7 +177,7 @@ TEST(SceneTransition, FlashColourComesFromTheListAndOnlyDuringAFlash) {
   EXPECT_EQ(o.m->m_MainTransitionColor, Color::Clear());
 
   o.m->m_TransitionColorArr = {Color(0.2f, 0.4f, 0.6f, 1)};
-  o.m->DeloyTransition(nullptr, Type::Flash);  // its Expand picks the colour at its start
+  o.m->DeloyTransition([] {}, Type::Flash);  // its Expand picks the colour at its start
   tw.Step(1);
   EXPECT_EQ(o.m->m_MainTransitionColor, Color(0.2f, 0.4f, 0.6f, 1));
   auto* flash = dynamic_cast<CSceneTransitionFlash*>(o.m->m_CurTransitionController.get());
@@ -206,7 +207,7 @@ TEST(SceneTransition, CompletionWithoutAnActionOnlyClearsTheFlag) {
   EXPECT_FALSE(o.m->m_IsTransiting);
 }
 
-TEST(SceneTransitionFailure, TypeWithoutControllerPlaysNothingAndStaysTransiting) {
+TEST(SceneTransitionFailure, TypeWithoutControllerRunsTheRequestAtOnceWithInputOn) {
   test::TestWorld tw("tests/flow/fixtures/fade_only");
   CSceneTransitionManager* m = CSceneTransitionManager::Instance();
   ASSERT_NE(m, nullptr);
@@ -214,17 +215,77 @@ TEST(SceneTransitionFailure, TypeWithoutControllerPlaysNothingAndStaysTransiting
   tw.StepSeconds(1.1f);
   EXPECT_FALSE(m->m_EnterMenuFirst);
   EXPECT_EQ(m->m_ThreatsGO.get(), nullptr);  // no loading state: skipped
+  EXPECT_TRUE(tw.Errors().empty()) << "the Fade the template has is complete";
 
-  bool ran = false;
-  m->DeloyTransition([&] { ran = true; }, Type::Rainbow);
-  tw.StepSeconds(2);
-  EXPECT_FALSE(ran);
-  EXPECT_TRUE(m->m_IsTransiting);
-  EXPECT_FALSE(tw.HasTrace("\"ev\":\"transition\""));
-  m->DeloyTransition([&] { ran = true; }, Type::Fade);  // dropped: the first never completed
-  tw.StepSeconds(1);
-  EXPECT_FALSE(ran);
-  EXPECT_TRUE(tw.Errors().empty());
+  int ran = 0;
+  m->DeloyTransition([&] { ++ran; }, Type::Rainbow);
+  EXPECT_EQ(ran, 1) << "nothing can cover the screen, so the action runs now";
+  EXPECT_FALSE(m->m_IsTransiting);
+  EXPECT_TRUE(EventSystem::IsEnabled());
+  std::vector<std::string> errors = tw.Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("T/FadeOnly.json"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("Rainbow"), std::string::npos) << errors[0];
+  EXPECT_TRUE(tw.HasTrace("\"ev\":\"transition_skipped\",\"type\":\"Rainbow\""));
+
+  m->DeloyTransition([&] { ++ran; }, Type::Rainbow);  // reported once
+  EXPECT_EQ(ran, 2);
+  EXPECT_EQ(tw.Errors().size(), 1u);
+  m->DeloyTransition([&] { ++ran; }, Type::Fade);  // the one it has still covers first
+  EXPECT_EQ(ran, 2);
+  tw.StepSeconds(0.6f);
+  EXPECT_EQ(ran, 3);
+}
+
+TEST(SceneTransitionFailure, ControllerThatCannotPlayIsReportedAndItsRequestsRunAtOnce) {
+  struct Case {
+    const char* name;
+    const char* layersName;  // the animated child
+    bool animator;
+    std::vector<const char*> states;
+    const char* reason;
+  } cases[] = {
+      {"renamed Layers", "Layer", true, {"Idle", "Expand", "Loop", "Close"}, "no child \"Layers\""},
+      {"Layers without an Animator", "Layers", false, {}, "\"Layers\" has no Animator"},
+      {"no Expand state", "Layers", true, {"Idle", "Open", "Loop", "Close"}, "no state \"Expand\""},
+      {"no Close state", "Layers", true, {"Idle", "Expand", "Loop"}, "no state \"Close\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestWorld tw("tests/flow/fixtures/no_path");  // no configured service to get in the way
+    GameObject* root = GameObject::Create("Overlay", nullptr, true);
+    root->SetActive(false);  // fields first, then its creation
+    root->AddComponent<CSceneTransitionManager>();
+    GameObject* fade = GameObject::Create("Fade", root->transform(), true);
+    fade->AddComponent<CSceneTransitionController>()->m_TransitionType = Type::Fade;
+    GameObject* layers = GameObject::Create(c.layersName, fade->transform(), true);
+    if (c.animator) {
+      auto* a = layers->AddComponent<Animator>();
+      for (const char* st : c.states) {
+        AnimatorState s;
+        s.name = st;
+        s.duration = 0.5f;
+        a->states.push_back(s);
+      }
+    }
+    root->SetActive(true);
+    CSceneTransitionManager* m = CSceneTransitionManager::m_Instance.get();
+    ASSERT_NE(m, nullptr);
+
+    std::vector<std::string> errors = tw.Errors();
+    ASSERT_EQ(errors.size(), 1u) << "reported once, when the template is built";
+    EXPECT_NE(errors[0].find("Overlay/Fade"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+
+    int ran = 0;
+    m->DeloyTransition([&] { ++ran; }, Type::Fade);
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(m->m_IsTransiting);
+    EXPECT_TRUE(EventSystem::IsEnabled());
+    m->DeloyTransition([&] { ++ran; }, Type::Fade);
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(tw.Errors().size(), 1u);
+  }
 }
 
 TEST(SceneTransitionFailure, FadeWorksWithoutTheLoadingState) {
@@ -244,11 +305,58 @@ TEST(SceneTransitionFailure, FadeWorksWithoutTheLoadingState) {
   EXPECT_TRUE(tw.Errors().empty());
 }
 
-TEST(SceneTransitionFailure, TemplatePathNamingNothingGivesNoService) {
-  test::TestWorld tw("tests/flow/fixtures/no_template");
-  EXPECT_EQ(CSceneTransitionManager::Instance(), nullptr);
-  EXPECT_EQ(CSceneTransitionManager::Instance(), nullptr);  // asked again: still none, no crash
-  tw.Step(2);
-  EXPECT_FALSE(tw.Warnings().empty());
-  EXPECT_NE(tw.Warnings().front().find("SceneTransition/NoSuchTemplate"), std::string::npos);
+TEST(SceneTransitionFailure, NoTemplateGivesNoServiceAndScenesChangeDirectly) {
+  struct Case {
+    const char* fixture;
+    const char* mentions;
+  } cases[] = {
+      {"tests/flow/fixtures/no_template", "SceneTransition/NoSuchTemplate"},
+      {"tests/flow/fixtures/empty_path", "is empty"},
+      {"tests/flow/fixtures/no_path", "is empty"},  // the key is missing from the file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    test::TestWorld tw(c.fixture);
+    EXPECT_EQ(CSceneTransitionManager::Instance(), nullptr);
+    EXPECT_EQ(CSceneTransitionManager::Instance(), nullptr);  // asked again: still none, no crash
+    std::vector<std::string> warnings = tw.Warnings();
+    ASSERT_EQ(warnings.size(), 1u) << "one line, however often the service is asked for";
+    EXPECT_NE(warnings[0].find("Config/General_Game_Config"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("SCREEN_TRANSITION_PREFAB_RESOURCE_PATH"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.mentions), std::string::npos) << warnings[0];
+
+    // Still playable: a scene change loads without a transition.
+    World& w = tw.world();
+    w.sceneExists = [](const World&, const std::string& n) { return n == "Next"; };
+    w.sceneReader = [](World&, const std::string&, std::string&) -> World::SceneBuild {
+      return [](World&) { return true; };
+    };
+    CSceneTransitionManager::LoadSceneWithTransition("Next");
+    tw.Step(1);
+    EXPECT_EQ(tw->activeSceneName(), "Next");
+    EXPECT_TRUE(EventSystem::IsEnabled());
+    EXPECT_TRUE(tw.HasTrace("\"ev\":\"transition_skipped\",\"type\":\"Fade\""));
+    EXPECT_EQ(tw.Warnings().size(), 1u);
+  }
+}
+
+TEST(SceneTransition, LoadingStateIsHiddenFromTheFirstFrame) {
+  test::TestWorld tw;
+  ASSERT_TRUE(tw->LoadSceneNow("Zestrels_Intro"));
+  tw.Step(1);  // the intro's manager makes the service; this frame is drawn
+  CSceneTransitionManager* m = CSceneTransitionManager::m_Instance.get();
+  ASSERT_NE(m, nullptr);
+  Transform* loading = m->transform()->Find("LoadingState");
+  ASSERT_NE(loading, nullptr);
+  int graphics = 0;
+  for (Graphic* g : loading->gameObject()->GetComponentsInChildren<Graphic>(true)) {
+    ++graphics;
+    if (!g->gameObject()->activeInHierarchy() || !g->enabled()) continue;
+    // The boat stays active but hidden: no alpha, no size.
+    EXPECT_EQ(g->color().a, 0.f) << g->gameObject()->Path() << " shows over the opening transition";
+    EXPECT_EQ(g->transform()->localScale(), Vec3::Zero()) << g->gameObject()->Path();
+  }
+  EXPECT_GT(graphics, 4);
+  EXPECT_FALSE(m->m_ThreatsGO->activeSelf());
+  EXPECT_TRUE(tw.Errors().empty());
 }

@@ -289,20 +289,30 @@ BuildResult BuildTree(World& w, const Value& tree, const std::string& file, Tran
   return r;
 }
 
-BuildResult BuildSceneFile(World& w, const std::string& file, bool activate) {
-  BuildResult r;
+std::optional<Value> ReadSceneFile(const std::string& file, std::string* error) {
+  auto fail = [&](const std::string& msg) -> std::optional<Value> {
+    if (error) *error = file + ": " + msg;
+    return std::nullopt;
+  };
   std::string err;
   auto doc = ReadJsonFile(file, &err);
-  auto fail = [&](const std::string& msg) {
-    r.messages.push_back(file + ": " + msg);
+  if (!doc) return fail(err);
+  const Value* objects = doc->isObject() ? doc->find("objects") : nullptr;
+  if (!objects || !objects->isArray()) return fail("not a scene file (expected {\"scene\": name, \"objects\": [...]})");
+  for (const Value& o : objects->items())
+    if (!o.isObject()) return fail("not a scene file (an entry of \"objects\" is not an object)");
+  return doc;
+}
+
+BuildResult BuildScene(World& w, const Value& doc, const std::string& file, bool activate) {
+  BuildResult r;
+  const Value* objects = doc.isObject() ? doc.find("objects") : nullptr;
+  if (!objects || !objects->isArray()) {
+    r.messages.push_back(file + ": not a scene file (expected {\"scene\": name, \"objects\": [...]})");
     Log::Error(r.messages.back());
     r.errors = 1;
     return r;
-  };
-  if (!doc) return fail(err);
-  const Value* objects = doc->find("objects");
-  if (!doc->isObject() || !objects || !objects->isArray())
-    return fail("not a scene file (expected {\"scene\": name, \"objects\": [...]})");
+  }
   ReadContext ctx(&w, file);
   Builder b(w, ctx);
   std::vector<char> wantActive;
@@ -325,6 +335,19 @@ BuildResult BuildSceneFile(World& w, const std::string& file, bool activate) {
   r.messages = std::move(ctx.messages);
   r.roots = ctx.roots;
   return r;
+}
+
+BuildResult BuildSceneFile(World& w, const std::string& file, bool activate) {
+  std::string err;
+  auto doc = ReadSceneFile(file, &err);
+  if (!doc) {
+    BuildResult r;
+    r.messages.push_back(err);
+    Log::Error(err);
+    r.errors = 1;
+    return r;
+  }
+  return BuildScene(w, *doc, file, activate);
 }
 
 namespace {
@@ -422,13 +445,18 @@ void InstallContentHooks(World& w) {
     std::error_code ec;
     return IsSafeRelativePath(name) && fs::is_regular_file(ScenePath(world, name), ec);
   };
-  w.sceneLoader = [](World& world, const std::string& name) {
+  // The file is read and checked here, before the world unloads its current scene; the
+  // builder then makes the objects from the document already parsed.
+  w.sceneReader = [](World& world, const std::string& name, std::string& why) -> World::SceneBuild {
     if (!IsSafeRelativePath(name)) {
-      Log::Error("Scene '" + name + "' couldn't be loaded: not a valid scene name");
-      return false;
+      why = "not a valid scene name";
+      return {};
     }
-    BuildResult r = BuildSceneFile(world, ScenePath(world, name));
-    return r.ok;
+    std::string file = ScenePath(world, name);
+    auto doc = ReadSceneFile(file, &why);
+    if (!doc) return {};
+    auto parsed = std::make_shared<const Value>(std::move(*doc));
+    return [parsed, file](World& into) { return BuildScene(into, *parsed, file).ok; };
   };
   w.cloner = [](World& world, GameObject* src, Transform* parent) { return CloneTree(world, src, parent); };
 }

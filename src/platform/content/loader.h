@@ -33,8 +33,16 @@ bool IsSafeRelativePath(const std::string& path);
 /// File of a scene: <assetsDir>/scenes/<name>.json.
 std::string ScenePath(const World& w, const std::string& name);
 
-/// Builds every object of a scene file into `w`. With `activate` false the objects stay
-/// inactive and no Awake runs (the content checker uses this).
+/// Reads a scene file and checks its shape ({"objects": [OBJECT, ...]}) without building
+/// anything. On failure returns nullopt and sets `error` to one line starting with the file.
+std::optional<Value> ReadSceneFile(const std::string& file, std::string* error);
+
+/// Builds the objects of a scene document (as ReadSceneFile gives it) into `w`. `file` names
+/// it in errors.
+BuildResult BuildScene(World& w, const Value& doc, const std::string& file, bool activate = true);
+
+/// Reads and builds every object of a scene file into `w`. With `activate` false the objects
+/// stay inactive and no Awake runs (the content checker uses this).
 BuildResult BuildSceneFile(World& w, const std::string& file, bool activate = true);
 
 /// Builds one object tree (a template's content) under `parent`. `file` names it in errors.
@@ -44,7 +52,7 @@ BuildResult BuildTree(World& w, const Value& tree, const std::string& file, Tran
 /// Copies a live object tree through the component field lists (see Instantiate in world.h).
 GameObject* CloneTree(World& w, GameObject* src, Transform* parent);
 
-/// Installs World::sceneLoader, sceneExists and cloner.
+/// Installs World::sceneReader, sceneExists and cloner.
 void InstallContentHooks(World& w);
 
 }  // namespace zs

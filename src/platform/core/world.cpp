@@ -286,7 +286,7 @@ void World::FlushDestroyed() {
 // ---- scenes ----
 bool World::LoadScene(const std::string& name) {
   if (sceneExists && !sceneExists(*this, name)) {
-    Log::Error("Scene '" + name + "' couldn't be loaded: it is not in the content pack");
+    FailSceneLoad(name, "it is not in the content pack");
     return false;
   }
   pendingScene_ = name;
@@ -295,26 +295,48 @@ bool World::LoadScene(const std::string& name) {
 
 bool World::LoadSceneNow(const std::string& name) {
   if (sceneExists && !sceneExists(*this, name)) {
-    Log::Error("Scene '" + name + "' couldn't be loaded: it is not in the content pack");
+    FailSceneLoad(name, "it is not in the content pack");
     return false;
   }
-  DoSceneLoad(name);
-  return sceneName_ == name;
+  return DoSceneLoad(name);
 }
 
-void World::DoSceneLoad(const std::string& name) {
+void World::FailSceneLoad(const std::string& name, const std::string& why) {
+  Log::Error("Scene '" + name + "' couldn't be loaded: " + why);
+  TraceEvent("scene_failed").Str("name", name).Str("why", why).Emit();
+  // A snapshot: a listener may make a system (or load another scene) while we walk the list.
+  const std::vector<System*> systems = orderedSystems_;
+  for (auto* s : systems) s->OnSceneLoadFailed(name);
+}
+
+bool World::DoSceneLoad(const std::string& name) {
+  // Read and check first: a file that cannot become a scene must not cost the current one.
+  SceneBuild build;
+  if (sceneReader) {
+    std::string why;
+    build = sceneReader(*this, name, why);
+    if (!build) {
+      FailSceneLoad(name, why.empty() ? "the file is not a usable scene" : why);
+      return false;
+    }
+  } else if (!sceneLoader) {
+    FailSceneLoad(name, "no content loader installed");
+    return false;
+  }
   for (auto* s : orderedSystems_) s->OnSceneUnload();
   for (auto& o : objects_)
     if (o->IsAlive() && !o->transform()->parent() && !o->persistent_) Destroy(o.get());
   FlushDestroyed();
-  if (!sceneLoader) {
-    Log::Error("Scene '" + name + "' couldn't be loaded: no content loader installed");
-    return;
+  sceneName_.clear();
+  if (!(build ? build(*this) : sceneLoader(*this, name))) {
+    FailSceneLoad(name, "its objects could not be built");
+    return false;
   }
-  if (!sceneLoader(*this, name)) return;
   sceneName_ = name;
   TraceEvent("scene").Str("name", name).Emit();
-  for (auto* s : orderedSystems_) s->OnSceneLoaded(name);
+  const std::vector<System*> systems = orderedSystems_;
+  for (auto* s : systems) s->OnSceneLoaded(name);
+  return true;
 }
 
 // ---- free helpers ----

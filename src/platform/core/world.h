@@ -44,6 +44,10 @@ class System {
   virtual void OnSceneUnload() {}
   /// Called after a new scene has loaded.
   virtual void OnSceneLoaded(const std::string& /*name*/) {}
+  /// Called when a requested scene could not be loaded (the error is logged and traced
+  /// already). World::activeSceneName() tells whether the current scene is still there ("" when
+  /// there is none left).
+  virtual void OnSceneLoadFailed(const std::string& /*name*/) {}
   World* world = nullptr;
 };
 
@@ -122,13 +126,26 @@ class World {
   size_t ObjectCount() const { return objects_.size(); }
 
   // ---- scenes ----
+  // A load reads and checks the new scene's file first and only then unloads the current
+  // scene, so a missing, malformed or unusable file leaves the current scene as it was. Every
+  // failure logs one error naming the scene and why, is traced as
+  // {"ev":"scene_failed","name":N,"why":W}, and reaches System::OnSceneLoadFailed.
+
   /// Requests a single-mode load of the scene at the end of this frame. A scene that does not
-  /// exist logs one error and the current scene stays. Returns false in that case.
+  /// exist fails at once (see above) and the current scene stays. Returns false in that case.
   bool LoadScene(const std::string& name);
+  /// The current scene; "" before the first load and after a load that failed once the old
+  /// scene was already gone.
   const std::string& activeSceneName() const { return sceneName_; }
   /// Loads a scene right now (start-up, tests). False when it does not exist or fails.
   bool LoadSceneNow(const std::string& name);
-  /// Hooks installed by the content module.
+
+  /// Builds a scene read by sceneReader into the world; false when it could not.
+  using SceneBuild = std::function<bool(World&)>;
+  /// Hooks installed by the content module. sceneReader reads and checks a scene without
+  /// touching the world: the builder of its objects, or an empty one with `why` set.
+  std::function<SceneBuild(World&, const std::string& name, std::string& why)> sceneReader;
+  /// One-step form for worlds without content (tests): used only when no sceneReader is set.
   std::function<bool(World&, const std::string&)> sceneLoader;
   std::function<bool(const World&, const std::string&)> sceneExists;
   std::function<GameObject*(World&, GameObject* src, Transform* parent)> cloner;
@@ -166,7 +183,9 @@ class World {
   void FlushDestroyed();
   void FreeObject(GameObject* go);
   void RunStarts();
-  void DoSceneLoad(const std::string& name);
+  bool DoSceneLoad(const std::string& name);
+  /// Logs, traces and reports a failed load to the systems.
+  void FailSceneLoad(const std::string& name, const std::string& why);
   void Awaken(GameObject* go);
 
   static World* current_;

@@ -13,6 +13,7 @@
 #include "platform/audio/source.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/routine/routine.h"
@@ -400,6 +401,81 @@ TEST_F(Lifetime, SceneLoadedNowFromInsideTheFrame) {
     EXPECT_EQ(w.activeSceneName(), when);
     w.Sys<InputSystem>()->PushPointer(PointerOp::Up, 0, {512, 384});
     Step();
+  }
+}
+// ---- scene loads that fail ----
+
+// Hears the world's scene hooks, and what the current scene was when a failure came.
+class SceneHooks : public System {
+ public:
+  std::vector<std::string> heard;
+  void OnSceneUnload() override { heard.push_back("unload"); }
+  void OnSceneLoaded(const std::string& n) override { heard.push_back("loaded " + n); }
+  void OnSceneLoadFailed(const std::string& n) override {
+    heard.push_back("failed " + n + " in '" + world->activeSceneName() + "'");
+  }
+};
+
+TEST_F(Lifetime, FailedSceneLoadsKeepTheCurrentSceneUnlessItWasAlreadyGone) {
+  struct Case {
+    const char* scene;
+    bool viaReader;  // false: the one-step loader of a world without content
+    std::vector<std::string> heard;
+    bool oldSurvives;
+    const char* after;  // the current scene afterwards
+  } cases[] = {
+      // Missing: refused at the request.
+      {"Missing", true, {"failed Missing in 'Old'"}, true, "Old"},
+      // Unreadable: refused after reading, before anything is unloaded.
+      {"Unreadable", true, {"failed Unreadable in 'Old'"}, true, "Old"},
+      // Read, but its objects could not be built: the old scene is gone by then.
+      {"Crumbles", true, {"unload", "failed Crumbles in ''"}, false, ""},
+      {"Crumbles", false, {"unload", "failed Crumbles in ''"}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + (c.viaReader ? " (reader)" : " (loader)"));
+    World world;
+    world.sceneExists = [](const World&, const std::string& n) { return n != "Missing"; };
+    world.sceneLoader = [](World&, const std::string& n) {
+      if (n == "Crumbles") return false;
+      MakeProbe(n + ".Root");
+      return true;
+    };
+    if (c.viaReader)
+      world.sceneReader = [](World&, const std::string& n, std::string& why) -> World::SceneBuild {
+        if (n == "Unreadable") {
+          why = "Unreadable.json: not JSON";
+          return {};
+        }
+        return [n](World&) {
+          if (n == "Crumbles") return false;
+          MakeProbe(n + ".Root");
+          return true;
+        };
+      };
+    ASSERT_TRUE(world.LoadSceneNow("Old"));
+    Ref<GameObject> old = world.Find("Old.Root");
+    ASSERT_TRUE(old);
+    auto* hooks = world.Sys<SceneHooks>();
+    g_log.clear();
+    Log::Clear();
+
+    bool accepted = world.LoadScene(c.scene);
+    EXPECT_EQ(accepted, std::string(c.scene) != "Missing");
+    world.Step(1.f / 60);
+    EXPECT_EQ(hooks->heard, c.heard);
+    EXPECT_EQ(bool(old), c.oldSurvives);
+    EXPECT_EQ(Count("Old.Root.OnDestroy"), c.oldSurvives ? 0 : 1);
+    EXPECT_EQ(world.activeSceneName(), c.after);
+    int errors = 0;
+    for (const LogLine& l : Log::Lines())
+      if (l.level == LogLevel::Error) {
+        ++errors;
+        EXPECT_NE(l.msg.find(std::string("Scene '") + c.scene + "'"), std::string::npos) << l.msg;
+      }
+    EXPECT_EQ(errors, 1);
+    // Now-loads answer the same way.
+    EXPECT_FALSE(world.LoadSceneNow(c.scene));
   }
 }
 }  // namespace
