@@ -46,13 +46,16 @@ class Backend {
   /// Opens the window / context; false with a one-line `error` when it cannot.
   virtual bool Init(World& w, std::string* error) = 0;
   /// Handles pending window events: pointer input to the InputSystem, quit on close
-  /// (world.quitRequested), pause on minimise or focus loss, resize, F11 fullscreen, F12 shot.
+  /// (world.quitRequested), pause on minimise or focus loss, resize, F11 fullscreen (Escape
+  /// leaves it), F12 shot. While the window is minimised or hidden it first blocks up to
+  /// kIdleWaitMs for an event and the frame that follows draws nothing (window_rules.h).
   virtual void PollEvents(World& w) = 0;
   /// Ends the frame: swaps buffers, writes due screenshots, emits stats.
   virtual void Present(World& w) = 0;
-  /// Sleeps until 1/targetFps seconds after the previous call (no-op headless).
+  /// Sleeps until 1/targetFps seconds after the previous call (no-op headless, and while
+  /// PollEvents paces idle frames).
   virtual void FrameLimit(int targetFps) = 0;
-  /// Writes a screenshot of the next presented frame to `path` (PNG).
+  /// Writes a screenshot of the next presented frame to `path` (PNG) and logs where.
   virtual void RequestScreenshot(const std::string& path) = 0;
   /// Writes the final screenshot (when asked for) and closes everything.
   virtual void Shutdown() = 0;

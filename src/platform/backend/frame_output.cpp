@@ -50,7 +50,13 @@ bool FrameOutput::Write(RenderDevice* dev, int width, int height, const std::str
 }
 
 void FrameOutput::AfterFrame(World& w, RenderDevice* dev, int width, int height) {
-  for (auto& p : requests_) Write(dev, width, height, p);
+  // Asked for by hand (F12): say where it went, since the name is made up for the person.
+  for (auto& p : requests_)
+    if (Write(dev, width, height, p)) {
+      std::error_code ec;
+      std::filesystem::path full = std::filesystem::absolute(p, ec);
+      Log::Info("Screenshot written to " + (ec ? p : full.lexically_normal().string()));
+    }
   requests_.clear();
   if (ShotDue(w.unscaledTime())) {
     Write(dev, width, height, NextPeriodicPath());

@@ -18,6 +18,7 @@ class FrameOutput {
   /// True when a periodic screenshot falls due by game time `t` (seconds).
   bool ShotDue(double t) const { return periodic_ && t + 1e-9 >= next_; }
   bool HasRequests() const { return !requests_.empty(); }
+  /// Writes `path` after the next drawn frame and logs one info line with its full path.
   void Request(const std::string& path) { requests_.push_back(path); }
   /// After a frame was drawn: writes the due screenshots and updates stats.
   void AfterFrame(World& w, RenderDevice* dev, int width, int height);

@@ -8,6 +8,8 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/frame_output.h"
+#include "platform/backend/sdl/native_size.h"
+#include "platform/backend/window_rules.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
@@ -36,8 +38,8 @@ class SdlBackend : public Backend {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (cfg_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow(cfg_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg_.width,
-                               cfg_.height, flags);
+    WindowPlacement at = Placement();
+    window_ = SDL_CreateWindow(cfg_.title.c_str(), at.x, at.y, at.w, at.h, flags);
     if (!window_) {
       *error = std::string("SDL cannot open a window: ") + SDL_GetError();
       return false;
@@ -49,14 +51,29 @@ class SdlBackend : public Backend {
   }
 
   void PollEvents(World& w) override {
+    // While nobody can see the window, sleep in the event wait instead of drawing frames.
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
+    if (plan_.waitMs > 0 && SDL_WaitEventTimeout(&e, plan_.waitMs)) Handle(w, e);
+    while (SDL_PollEvent(&e)) Handle(w, e);
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    WindowState state;
+    state.minimised = flags & SDL_WINDOW_MINIMIZED;
+    state.hidden = flags & SDL_WINDOW_HIDDEN;
+    state.focused = focused_;
+    plan_ = PlanFrame(state);
+    NotifyPause(w, plan_.paused);
+    // Without a device the render phase builds nothing.
+    w.Sys<RenderSystem>()->device(plan_.draw ? device_.get() : nullptr);
+  }
+
+  void Handle(World& w, const SDL_Event& e) {
+    switch (e.type) {
         case SDL_QUIT: w.quitRequested = true; break;
         case SDL_WINDOWEVENT: Window(w, e.window); break;
         case SDL_KEYDOWN:
           if (e.key.repeat) break;
-          if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+          if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!IsFullscreen());
+          if (e.key.keysym.sym == SDLK_ESCAPE && IsFullscreen()) SetFullscreen(false);
           if (e.key.keysym.sym == SDLK_F12) RequestScreenshot(ShotName());
           break;
         case SDL_MOUSEBUTTONDOWN:
@@ -74,18 +91,22 @@ class SdlBackend : public Backend {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: Finger(e.tfinger); break;
         default: break;
-      }
     }
   }
 
   void Present(World& w) override {
-    out_.AfterFrame(w, device_.get(), w_, h_);  // reads the back buffer before the swap
+    if (!plan_.draw) return;  // nothing was drawn; due screenshots wait for the next picture
+    out_.AfterFrame(w, device_.get(), metrics_.width, metrics_.height);  // reads the back buffer before the swap
     screenshotsWritten = out_.written;
     if (window_) SDL_GL_SwapWindow(window_);
   }
 
   void FrameLimit(int fps) override {
     using clock = std::chrono::steady_clock;
+    if (plan_.waitMs > 0) {  // the event wait paces idle frames; start afresh when they end
+      next_ = {};
+      return;
+    }
     auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, fps)));
     auto now = clock::now();
     if (next_.time_since_epoch().count() == 0 || now - next_ > period * 4) next_ = now;  // after a stall, start over
@@ -99,7 +120,7 @@ class SdlBackend : public Backend {
     if (down_) return;
     down_ = true;
     if (world_ && device_) {
-      out_.Final(*world_, device_.get(), w_, h_);
+      out_.Final(*world_, device_.get(), metrics_.width, metrics_.height);
       screenshotsWritten = out_.written;
       if (auto* rs = world_->FindSys<RenderSystem>()) rs->device(nullptr);
     }
@@ -134,46 +155,59 @@ class SdlBackend : public Backend {
     return true;
   }
 
-  void UpdateSize() {
-    int dw = 0, dh = 0, ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    SDL_GetWindowSize(window_, &ww, &wh);
-    if (dw <= 0 || dh <= 0) return;  // minimised
-    w_ = dw;
-    h_ = dh;
-    scaleX_ = ww > 0 ? float(dw) / ww : 1.f;
-    scaleY_ = wh > 0 ? float(dh) / wh : 1.f;
-    world_->mutableConfig().screenWidth = w_;
-    world_->mutableConfig().screenHeight = h_;
+  // Where the window opens: the asked size, shrunk to fit the usable desktop.
+  WindowPlacement Placement() const {
+    WindowPlacement at{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), cfg_.width, cfg_.height};
+    SDL_Rect usable;
+    if (cfg_.fullscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0) return at;
+    WindowPlacement fit = FitWindow(cfg_.width, cfg_.height, {usable.x, usable.y, usable.w, usable.h});
+    if (fit.w != cfg_.width || fit.h != cfg_.height)
+      Log::Info("The window opens at " + std::to_string(fit.w) + "x" + std::to_string(fit.h) + " to fit the desktop (" +
+                std::to_string(usable.w) + "x" + std::to_string(usable.h) + " usable)");
+    return fit;
   }
 
+  // Called on the window's own size events (and at start): the game's screen and the input
+  // mapping follow what the window system reports, never what was asked of it.
+  void UpdateSize() {
+    WindowSizes s;
+    SDL_GetWindowSize(window_, &s.windowW, &s.windowH);
+    SDL_GL_GetDrawableSize(window_, &s.drawableW, &s.drawableH);
+    bool native = NativeWindowPixels(window_, s.nativeW, s.nativeH);
+    if (!WindowMetrics::From(s, metrics_)) return;  // minimised: keep the last size
+    // Said once per switch: while a window is being resized by hand the two may differ briefly.
+    if (switching_ && native && (s.nativeW != s.drawableW || s.nativeH != s.drawableH))
+      Log::Info("Fullscreen switch not carried out (no window manager?): the window is " +
+                std::to_string(s.nativeW) + "x" + std::to_string(s.nativeH) + " although SDL reports " +
+                std::to_string(s.drawableW) + "x" + std::to_string(s.drawableH) + "; the game follows the window");
+    switching_ = false;
+    world_->mutableConfig().screenWidth = metrics_.width;
+    world_->mutableConfig().screenHeight = metrics_.height;
+  }
+
+  bool IsFullscreen() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN; }
+
+  // Pause and idling follow the window's flags once the events are read (PollEvents); here
+  // only what the flags do not tell.
   void Window(World& w, const SDL_WindowEvent& we) {
     switch (we.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-      case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
-      case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; NotifyPause(w, true); break;
-      case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; NotifyPause(w, true); break;
+      case SDL_WINDOWEVENT_RESIZED:
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_SHOWN:
-      case SDL_WINDOWEVENT_MAXIMIZED:
-        minimised_ = false;
-        UpdateSize();
-        if (focused_) NotifyPause(w, false);
-        break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        focused_ = true;
-        if (!minimised_) NotifyPause(w, false);
-        break;
+      case SDL_WINDOWEVENT_MAXIMIZED: UpdateSize(); break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
       case SDL_WINDOWEVENT_CLOSE: w.quitRequested = true; break;
       default: break;
     }
   }
 
-  void ToggleFullscreen() {
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+  // The new size arrives with the window's size events, once the window system has acted.
+  void SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
       Log::Warning(std::string("Fullscreen switch failed: ") + SDL_GetError());
-    UpdateSize();
+    else switching_ = true;
   }
 
   std::string ShotName() {
@@ -184,13 +218,12 @@ class SdlBackend : public Backend {
     return dir + "/zestrels-" + stamp + "-" + std::to_string(++f12Count_) + ".png";
   }
 
-  // SDL counts from the top-left in window points; the game from the bottom-left in pixels.
-  Vec2 WindowToScreen(int x, int y) const { return {x * scaleX_, h_ - y * scaleY_}; }
+  Vec2 WindowToScreen(int x, int y) const { return metrics_.WindowToScreen(float(x), float(y)); }
 
   void Push(PointerOp op, int id, Vec2 p) { world_->Sys<InputSystem>()->PushPointer(op, id, p); }
 
   void Finger(const SDL_TouchFingerEvent& f) {
-    Vec2 p{f.x * w_, (1.f - f.y) * h_};
+    Vec2 p = metrics_.FingerToScreen(f.x, f.y);
     auto key = std::make_pair(f.touchId, f.fingerId);
     if (f.type == SDL_FINGERDOWN) {
       int id = 0;  // the first finger is pointer 0, like the mouse
@@ -215,9 +248,9 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_GLContext ctx_ = nullptr;
   std::unique_ptr<GlDevice> device_;
-  int w_ = 0, h_ = 0;
-  float scaleX_ = 1, scaleY_ = 1;
-  bool sdlUp_ = false, down_ = false, mouseDown_ = false, minimised_ = false, focused_ = true;
+  WindowMetrics metrics_;
+  FramePlan plan_;
+  bool sdlUp_ = false, down_ = false, mouseDown_ = false, focused_ = true, switching_ = false;
   int f12Count_ = 0;
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
   std::chrono::steady_clock::time_point next_{};
