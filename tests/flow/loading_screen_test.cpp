@@ -120,6 +120,23 @@ TEST(LoadingThreat, WaterColourTakesTheCoverToo) {
   EXPECT_EQ(shark.threat->m_WaterCoverImg->color(), Color(1, 0, 0, 1));
 }
 
+TEST(LoadingThreat, AMovementTypeOutsideTheListIsReportedAndNeverReadsPastThePath) {
+  for (int bad : {3, 7, -1}) {
+    SCOPED_TRACE(bad);
+    test::TestWorld tw;
+    ThreatRig shark(Threat::ThreatType::Hungry_Shark, Threat::MovementType(bad), kLine);
+    std::vector<std::string> errors = tw.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Threat/Controller"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("m_MovementType " + std::to_string(bad)), std::string::npos) << errors[0];
+    // Many frames, and an index already past the end: it stays put.
+    shark.threat->m_PathPointIndex = 5;
+    tw.Step(120);
+    EXPECT_EQ(shark.pos(), kLine[0]);
+    EXPECT_EQ(tw.Errors().size(), 1u);
+  }
+}
+
 namespace {
 const char* kOnlyBoat5 = R"({
   "skeleton": {"spine": "4.2.40"},
