@@ -5,7 +5,8 @@
 //   1. polling state (Input::GetMouseButtonDown, mousePosition, touches...) is updated;
 //   2. pointer events are dispatched to components, when the event system is on:
 //        press   -> hit test through the raycasters (highest priority first; the first one
-//                   with a hit wins; its topmost hit counts), then walk up to the nearest
+//                   with a hit wins; its topmost hit counts: the one drawn on top, see
+//                   Collider2D::drawRank and ui.h), then walk up to the nearest
 //                   object with an active component whose HandlesPointer() is true: that
 //                   object is the press target and gets OnPointerDown on each such component;
 //        move    -> once the pointer is `dragThreshold` px from the press point: OnBeginDrag,

@@ -68,29 +68,29 @@ class SdlBackend : public Backend {
 
   void Handle(World& w, const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: w.quitRequested = true; break;
-        case SDL_WINDOWEVENT: Window(w, e.window); break;
-        case SDL_KEYDOWN:
-          if (e.key.repeat) break;
-          if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!IsFullscreen());
-          if (e.key.keysym.sym == SDLK_ESCAPE && IsFullscreen()) SetFullscreen(false);
-          if (e.key.keysym.sym == SDLK_F12) RequestScreenshot(ShotName());
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-          mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-          Push(mouseDown_ ? PointerOp::Down : PointerOp::Up, 0, WindowToScreen(e.button.x, e.button.y));
-          break;
-        case SDL_MOUSEMOTION:
-          // Only drags move the pointer; hovering has no meaning on a touch game.
-          if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-          Push(PointerOp::Move, 0, WindowToScreen(e.motion.x, e.motion.y));
-          break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: Finger(e.tfinger); break;
-        default: break;
+      case SDL_QUIT: w.quitRequested = true; break;
+      case SDL_WINDOWEVENT: Window(w, e.window); break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!IsFullscreen());
+        if (e.key.keysym.sym == SDLK_ESCAPE && IsFullscreen()) SetFullscreen(false);
+        if (e.key.keysym.sym == SDLK_F12) RequestScreenshot(ShotName());
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+        Push(mouseDown_ ? PointerOp::Down : PointerOp::Up, 0, WindowToScreen(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        // Only drags move the pointer; hovering has no meaning on a touch game.
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        Push(PointerOp::Move, 0, WindowToScreen(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: Finger(e.tfinger); break;
+      default: break;
     }
   }
 
