@@ -59,7 +59,9 @@ class Utilities {
 
   // ---- scenes ----
   /// Loads the named scene at the end of this frame, replacing the current one. False when
-  /// there is no such scene (logged) or the mode is Additive.
+  /// there is no such scene or the mode is Additive (logged). A scene that is missing, or whose
+  /// file turns out unusable at the end of the frame, is reported to the world's systems as a
+  /// failed load, and the current scene stays.
   static bool LoadSceneByName(const std::string& sceneName, LoadSceneMode mode = LoadSceneMode::Single);
   /// Requests the load, then waits frame by frame until the scene is the active one (or the
   /// request was refused).
