@@ -52,21 +52,32 @@ void StbSoundPlayerBase::SetupEvent() {
 }
 
 void StbSoundPlayerBase::Listen() {
-  auto attach = [this](SkeletonPlayer* p, const AnimationState*& listened) {
+  // By serial, not address: a state rebuilt where a freed one lived would look already heard.
+  auto attach = [this](SkeletonPlayer* p, Listened& listened) {
     if (!p) return;
     p->Initialize();
     AnimationState* st = p->state();
-    if (!st || st == listened) return;
-    listened = st;
+    if (!st || st->serial() == listened.serial) return;
+    listened.serial = st->serial();
     AnimationListeners l;
     l.event = Bind<TrackEntry&, const Event&>(this, [this](TrackEntry&, const Event& e) {
       ProcessEventSpine(e.name(), e.volume);
     });
     l.start = Bind<TrackEntry&>(this, [this](TrackEntry& e) { OnAnimationStart(e.animationName()); });
-    st->AddListener(std::move(l));
+    listened.id = st->AddListener(std::move(l));
   };
-  attach(p_skeAnim.get(), m_ListenedState);
-  attach(ExtraPlayer(), m_ListenedExtraState);
+  attach(p_skeAnim.get(), m_Listened);
+  attach(ExtraPlayer(), m_ListenedExtra);
+}
+
+void StbSoundPlayerBase::OnDestroy() {
+  // Leave only the states joined: one rebuilt since may have given the same id to another.
+  auto leave = [](SkeletonPlayer* p, Listened& listened) {
+    if (p && p->state() && p->state()->serial() == listened.serial) p->state()->RemoveListener(listened.id);
+    listened = {};
+  };
+  leave(p_skeAnim.get(), m_Listened);
+  leave(ExtraPlayer(), m_ListenedExtra);
 }
 
 void StbSoundPlayerBase::OnAnimationStart(const std::string& name) {

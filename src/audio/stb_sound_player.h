@@ -78,6 +78,7 @@ class StbSoundPlayerBase : public zs::Component {
 
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
   /// Splits "Sound_SUFFIX" at the first underscore; the suffix comes back upper-cased and
   /// `hasSuffix` tells whether there was an underscore at all.
@@ -118,8 +119,12 @@ class StbSoundPlayerBase : public zs::Component {
   void Listen();
   void OnAnimationStart(const std::string& name);
   bool m_Listening = false;
-  const zs::AnimationState* m_ListenedState = nullptr;
-  const zs::AnimationState* m_ListenedExtraState = nullptr;
+  // The states listened to, by serial (0: none; see AnimationState::serial), and our ids there.
+  struct Listened {
+    uint64_t serial = 0;
+    int id = 0;
+  };
+  Listened m_Listened, m_ListenedExtra;
 };
 
 class StbSoundPlayer : public StbSoundPlayerBase {

@@ -20,11 +20,17 @@ void SpineControll::Start() {
   Listen();
 }
 
+void SpineControll::Update() {
+  // A skeleton rebuilt since the last look (asset reloaded) has a new state to listen to.
+  Listen();
+}
+
 void SpineControll::OnDestroy() {
-  // Leave the state if the skeleton outlives this component (a dead listener would only be skipped).
+  // Leave the state if the skeleton outlives this component (a dead listener would only be
+  // skipped). Only the state the listener joined: a later one may reuse its id for another.
   SkeletonPlayer* p = Player();
-  if (p && p->state() && p->state() == m_ListenedState) p->state()->RemoveListener(m_ListenerId);
-  m_ListenedState = nullptr;
+  if (p && p->state() && p->state()->serial() == m_ListenedSerial) p->state()->RemoveListener(m_ListenerId);
+  m_ListenedSerial = 0;
 }
 
 SkeletonPlayer* SpineControll::Player() const {
@@ -57,11 +63,12 @@ void SpineControll::Listen() {
   if (!m_Started) return;
   SkeletonPlayer* p = Player();
   AnimationState* st = p ? p->state() : nullptr;
-  if (!st || st == m_ListenedState) return;
+  // By serial: a state rebuilt where a freed one lived has the same address but is new.
+  if (!st || st->serial() == m_ListenedSerial) return;
   AnimationListeners l;
   l.complete = Bind<TrackEntry&>(this, [this](TrackEntry& e) { OnComplete(e); });
   m_ListenerId = st->AddListener(std::move(l));
-  m_ListenedState = st;
+  m_ListenedSerial = st->serial();
 }
 
 void SpineControll::OnComplete(TrackEntry& entry) {

@@ -62,6 +62,7 @@ class SpineControll : public zs::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   /// The skeleton player (world or UI) on this object, or null.
@@ -76,7 +77,7 @@ class SpineControll : public zs::Component {
   void OnComplete(zs::TrackEntry& entry);
 
   zs::Callback<std::string> m_Action;
-  const zs::AnimationState* m_ListenedState = nullptr;
+  uint64_t m_ListenedSerial = 0;  // serial of the state the listener joined; 0: none
   int m_ListenerId = 0;
   bool m_Started = false;
   std::string m_TriedAsset;

@@ -5,6 +5,7 @@
 #include "audio/audio_mn.h"
 #include "audio/stb_sound_player.h"
 #include "audio_fixture.h"
+#include "platform/log/log.h"
 #include "platform/skeleton/skeleton_data.h"
 
 using namespace zs;
@@ -263,6 +264,39 @@ TEST_F(SoundPlayerTest, ConstraintsLimitPlaysAndResetOnANewAnimation) {
   EXPECT_TRUE(p->IsAbleToPlay("Drum"));
   p->RemoveAudioConstraint("Drum");
   EXPECT_TRUE(p->m_AudioConstraintDic.empty());
+}
+
+// A failed reload drops the state; the next good load builds a new one, usually where the freed
+// one was. The player must hear the new state and, leaving, take off only its own listener.
+TEST_F(SoundPlayerTest, ASkeletonRebuiltAfterAFailedReloadIsStillHeard) {
+  Log::SetStderrEnabled(false);
+  auto* p = Make<StbSoundPlayer>();
+  const uint64_t serialBefore = skel->state()->serial();
+  skel->skeletonDataAsset = "skeletons/no-such-page";
+  EXPECT_FALSE(skel->Initialize(true));
+  skel->InitializeWith(PageData());
+  ASSERT_TRUE(skel->state());
+  EXPECT_NE(skel->state()->serial(), serialBefore);
+  int othersHeard = 0;  // joins first: it gets the id the player had on the old state
+  AnimationListeners other;
+  other.event = [&](TrackEntry&, const Event&) { ++othersHeard; };
+  skel->state()->AddListener(std::move(other));
+
+  Step();
+  skel->state()->SetAnimation(0, "Other", false);
+  StepSeconds(0.2f);
+  EXPECT_TRUE(drum->isPlaying());
+  EXPECT_EQ(othersHeard, 1);
+
+  Destroy(p);
+  Step();
+  drum->Stop();
+  ClearTrace();
+  skel->state()->SetAnimation(0, "Other", false);
+  StepSeconds(0.2f);
+  EXPECT_EQ(othersHeard, 2);
+  EXPECT_EQ(Starts("Drum"), 0);
+  Log::SetStderrEnabled(true);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "components/spine_controll.h"
 #include "platform/core/world.h"
+#include "platform/log/log.h"
 #include "skeleton_fixture.h"
 
 using namespace zs;
@@ -263,6 +264,48 @@ TEST(SpineControllLifetime, DestroyedControlHearsNothingAndTheSkeletonPlaysOn) {
   for (int i = 0; i < 60; ++i) w.Step(1.f / 60);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(hero->state()->GetCurrent(0)->animationName(), "Wave");
+}
+
+// A failed reload drops the state; the next good load builds a new one, which the allocator
+// usually puts where the freed one was. The control must treat it as new all the same.
+TEST(SpineControllLifetime, ASkeletonRebuiltAfterAFailedReloadIsHeardAndLeftCleanly) {
+  World w;
+  Log::SetStderrEnabled(false);
+  auto* hero = MakeHero();
+  auto* ctl = hero->gameObject()->AddComponent<SpineControll>();
+  w.Step(0);
+  const AnimationState* before = hero->state();
+  const uint64_t serialBefore = before->serial();
+
+  hero->skeletonDataAsset = "skeletons/no-such-hero";
+  EXPECT_FALSE(hero->Initialize(true));
+  EXPECT_FALSE(hero->valid());
+  hero->InitializeWith(comp_test::HeroData());
+  ASSERT_TRUE(hero->state());
+  EXPECT_NE(hero->state()->serial(), serialBefore);
+  RecordProperty("state_at_same_address", hero->state() == before ? "yes" : "no");
+
+  // Someone else joins the new state first, so it holds the id the control had on the old one.
+  int othersHeard = 0;
+  AnimationListeners other;
+  other.complete = [&](TrackEntry&) { ++othersHeard; };
+  hero->state()->AddListener(std::move(other));
+
+  std::vector<std::string> heard;
+  ctl->ChangeAnim("Wave", false);
+  ctl->p_Action(Bind<std::string>(ctl, [&](std::string n) { heard.push_back(n); }));
+  for (int i = 0; i < 30; ++i) w.Step(1.f / 60);
+  EXPECT_EQ(heard, std::vector<std::string>{"Wave"});
+  EXPECT_EQ(othersHeard, 1);
+
+  // Leaving takes the control's own listener off the new state, nobody else's.
+  Destroy(ctl);
+  w.Step(1.f / 60);
+  hero->state()->SetAnimation(0, "Wave", false);
+  for (int i = 0; i < 30; ++i) w.Step(1.f / 60);
+  EXPECT_EQ(othersHeard, 2);
+  EXPECT_EQ(heard.size(), 1u);
+  Log::SetStderrEnabled(true);
 }
 
 TEST(SpineControllUi, DrivesAUiSkeletonToo) {

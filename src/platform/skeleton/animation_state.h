@@ -85,6 +85,9 @@ class AnimationState {
   AnimationState& operator=(const AnimationState&) = delete;
 
   const SkeletonData& data() const { return *data_; }
+  /// Unique for the process (see NextSkeletonSerial). Remember a state by this, not by its
+  /// address: a state built after another was freed may land at the same address.
+  uint64_t serial() const { return serial_; }
 
   /// Plays `name` on `track` at once. Unknown names log one error naming the skeleton and the
   /// name, change nothing and answer null.
@@ -164,6 +167,7 @@ class AnimationState {
   std::vector<Pending> queue_;
   int depth_ = 0;
   bool draining_ = false;
+  uint64_t serial_ = NextSkeletonSerial();
 };
 
 }  // namespace zs

@@ -1,10 +1,16 @@
 #include "platform/skeleton/skeleton.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "platform/log/log.h"
 
 namespace zs {
+
+uint64_t NextSkeletonSerial() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
 
 void Bone::SetToSetupPose() {
   const BoneData& d = *data_;

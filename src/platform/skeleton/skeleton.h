@@ -5,12 +5,17 @@
 // Skeleton space is y-up, angles counter-clockwise in degrees, lengths in skeleton units.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/skeleton/skeleton_data.h"
 
 namespace zs {
+
+/// Next number of the process-wide serial given to skeletons and animation states when they
+/// are built: never 0, never repeated, so a state rebuilt at a freed one's address is told apart.
+uint64_t NextSkeletonSerial();
 
 class Bone {
  public:
@@ -65,6 +70,8 @@ class Skeleton {
 
   const SkeletonData& data() const { return *data_; }
   const SkeletonDataPtr& dataPtr() const { return data_; }
+  /// Unique for the process (see NextSkeletonSerial); compare it, not the address.
+  uint64_t serial() const { return serial_; }
 
   std::vector<Bone>& bones() { return bones_; }
   const std::vector<Bone>& bones() const { return bones_; }
@@ -118,6 +125,7 @@ class Skeleton {
   std::vector<Slot> slots_;
   std::vector<int> drawOrder_;
   const Skin* skin_ = nullptr;
+  uint64_t serial_ = NextSkeletonSerial();
 };
 
 }  // namespace zs
