@@ -221,14 +221,23 @@ void CSceneTransitionManager::Awake() {
   Init();
   // The game opens covered by the windscreen, which lifts by itself after a second.
   LoopSceneTransition(SceneTransitionType::Windscreen);
-  StartCoroutine(WaitThen(1.f, Bind(this, [this] {
-    m_EnterMenuFirst = false;
-    CloseSceneTransition(SceneTransitionType::Windscreen);
-  })));
+  StartCoroutine(WaitThen(1.f, Bind(this, [this] { EndOpening(); })));
   InitLoadingState();
   // The loading extras show only under a covering transition, never over the first frame.
   HideThreat();
   HideChar();
+}
+
+void CSceneTransitionManager::EndOpening() {
+  m_EnterMenuFirst = false;
+  CSceneTransitionController* other = m_CurTransitionController.get();
+  if (other && other->TransitionType() == SceneTransitionType::Windscreen) other = nullptr;
+  CloseSceneTransition(SceneTransitionType::Windscreen);
+  if (!other) return;
+  // A request made during the opening second covers with its own transition: the later uncover
+  // belongs to it, and a scene that already asked to be uncovered (refused then) is uncovered now.
+  m_CurTransitionController = other;
+  if (!m_IsTransiting && other->IsCovering()) Uncover();
 }
 
 std::string CSceneTransitionManager::TemplateName() const {

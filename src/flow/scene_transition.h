@@ -191,6 +191,8 @@ class CSceneTransitionManager : public zs::Component {
   void Request(zs::Action action, std::string sceneName, SceneTransitionType type);
   /// Plays Close on the current controller when it is covering, and switches input on.
   void Uncover();
+  /// The end of the opening second: the windscreen lifts, and a cover requested meanwhile is kept.
+  void EndOpening();
   /// The template file in log lines.
   std::string TemplateName() const;
   void InitLoadingState();

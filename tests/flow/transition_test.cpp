@@ -360,3 +360,21 @@ TEST(SceneTransition, LoadingStateIsHiddenFromTheFirstFrame) {
   EXPECT_FALSE(m->m_ThreatsGO->activeSelf());
   EXPECT_TRUE(tw.Errors().empty());
 }
+
+TEST(SceneTransition, RequestDuringTheOpeningSecondStillUncovers) {
+  test::TestWorld tw;
+  CSceneTransitionManager* m = CSceneTransitionManager::Instance();
+  ASSERT_NE(m, nullptr);
+  tw.StepSeconds(0.2f);
+  int ran = 0;
+  m->DeloyTransition([&] { ++ran; }, Type::Fade);
+  tw.StepSeconds(0.6f);  // covered and its action has run, still inside the opening second
+  ASSERT_EQ(ran, 1);
+  ASSERT_TRUE(m->m_EnterMenuFirst);
+  m->CloseAllTransitions(0);  // the new scene asks to be uncovered: refused while opening
+  tw.StepSeconds(0.5f);
+  EXPECT_EQ(CountTrace(tw, TransitionLine("Fade", "Close")), 1) << "uncovered when the opening ended";
+  tw.StepSeconds(0.6f);
+  EXPECT_TRUE(EventSystem::IsEnabled());
+  EXPECT_EQ(StateOf(m, Type::Fade), "Idle");
+}
