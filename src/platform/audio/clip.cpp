@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/audio/decode.h"
+#include "platform/content/loader.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 
@@ -146,6 +147,12 @@ AudioClipPtr AudioClips::Load(const std::string& path) {
   auto& cache = TheCache().byPath;
   const std::string key = dir + "\n" + path;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (!IsSafeRelativePath(path)) {
+    // Clip paths come from content: one that would leave the assets folder is never opened.
+    Log::Error("Audio clip \"" + path + "\" is not a path inside the assets folder; nothing is read");
+    cache[key] = nullptr;  // reported once
+    return nullptr;
+  }
 
   std::vector<std::string> candidates;
   if (EndsWith(path, ".wav") || EndsWith(path, ".ogg")) candidates.push_back(path);
@@ -220,7 +227,7 @@ void AudioClips::Clear() {
   std::erase_if(c.live, [](auto& kv) { return kv.second.expired(); });
 }
 
-bool FieldCodec<AudioClipPtr>::Read(const Value& v, AudioClipPtr& out, ReadContext&) {
+bool FieldCodec<AudioClipPtr>::Read(const Value& v, AudioClipPtr& out, ReadContext& ctx) {
   if (v.isNull()) {
     out = nullptr;
     return true;
@@ -235,7 +242,7 @@ bool FieldCodec<AudioClipPtr>::Read(const Value& v, AudioClipPtr& out, ReadConte
     out = AudioClips::FindById(std::strtoull(s.c_str() + 6, nullptr, 10));
     return true;
   }
-  out = AudioClips::Load(s);
+  if (CheckAssetPath(s, ctx)) out = AudioClips::Load(s);
   return true;
 }
 

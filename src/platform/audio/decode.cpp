@@ -18,10 +18,11 @@ std::optional<PcmData> Fail(std::string* error, std::string msg) {
 }
 
 // Float files may hold values past full scale; keep them finite and bounded so one bad sample
-// cannot turn a whole mix into NaN or infinity.
-float Sanitize(float v) {
+// cannot turn a whole mix into NaN or infinity. Taken as a double, so a 64-bit sample beyond
+// the float range is clamped before any narrowing (which would be undefined).
+float Sanitize(double v) {
   if (!std::isfinite(v)) return 0.f;
-  return std::clamp(v, -8.f, 8.f);
+  return float(std::clamp(v, -8.0, 8.0));
 }
 
 enum : uint16_t { kFormatPcm = 1, kFormatFloat = 3, kFormatExtensible = 0xFFFE };
@@ -113,7 +114,7 @@ std::optional<PcmData> DecodeWav(std::span<const uint8_t> bytes, std::string* er
       uint64_t u = uint64_t(U32(p)) | (uint64_t(U32(p + 4)) << 32);
       double d;
       std::memcpy(&d, &u, 8);
-      v = Sanitize(float(d));
+      v = Sanitize(d);
     }
     out.samples[i] = v;
   }
@@ -154,11 +155,12 @@ std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* er
 
   vorbis_info* info = ov_info(&vf, -1);
   if (!info) return Fail(error, "Ogg Vorbis stream without stream info");
+  // Both header numbers are checked while still in their own types, before any narrowing.
+  if (info->channels < 1 || info->channels > limits.maxChannels) return Fail(error, "unsupported channel count " + std::to_string(info->channels));
+  if (info->rate < limits.minFrequency || info->rate > limits.maxFrequency) return Fail(error, "unsupported sample rate " + std::to_string(info->rate));
   PcmData out;
   out.channels = info->channels;
   out.frequency = int(info->rate);
-  if (out.channels < 1 || out.channels > limits.maxChannels) return Fail(error, "unsupported channel count " + std::to_string(out.channels));
-  if (out.frequency < limits.minFrequency || out.frequency > limits.maxFrequency) return Fail(error, "unsupported sample rate " + std::to_string(info->rate));
   ogg_int64_t total = ov_pcm_total(&vf, -1);
   if (total > 0 && total <= limits.maxFrames) out.samples.reserve(size_t(total) * out.channels);
 

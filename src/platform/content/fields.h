@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -62,6 +63,30 @@ struct WriteContext {
   std::string EncodeRef(const Object* o) const;
 };
 
+/// Content numbers are checked before any cast: each check logs one error naming the value
+/// (through `ctx`) and answers false when the number does not fit.
+namespace detail {
+/// A whole number within the range of an integer of `bits` bits, signed or not.
+bool CheckWholeNumber(double x, bool isSigned, int bits, ReadContext& ctx);
+/// A finite number, within the range of a float when `single`.
+bool CheckRealNumber(double x, bool single, ReadContext& ctx);
+/// An enumeration's value given as a number: the index of one of its `count` names (an empty
+/// name marks a gap, not a value).
+bool CheckEnumNumber(double x, const std::string_view* names, int count, ReadContext& ctx);
+}  // namespace detail
+
+/// Reports a path that is not a path inside the assets folder (see IsSafeRelativePath) as one
+/// error naming it; answers whether it may be read.
+bool CheckAssetPath(const std::string& path, ReadContext& ctx);
+
+/// Rules for FieldList::add: true when the value is acceptable, else false with `why` set.
+namespace field_rules {
+/// Finite and above 0 (sizes, scales that must not vanish).
+bool Positive(const float& x, std::string& why);
+/// Empty (none) or a path inside the assets folder.
+bool AssetPath(const std::string& path, std::string& why);
+}  // namespace field_rules
+
 template <class T, class Enable = void> struct FieldCodec;  // Read(const Value&, T&, ReadContext&) -> bool; Write(const T&, const WriteContext&) -> Value
 
 // ---- built-in codecs ----
@@ -70,7 +95,19 @@ template <> struct FieldCodec<bool> {
   static Value Write(const bool& b, const WriteContext&) { return Value(b); }
 };
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-  static bool Read(const Value& v, T& out, ReadContext&) { if (!v.isNumber()) return false; out = T(v.asNumber()); return true; }
+  // A number that does not fit the field (1e20 in an int, 2.5 in an int, 1e39 in a float) is
+  // reported and leaves the field as it was.
+  static bool Read(const Value& v, T& out, ReadContext& ctx) {
+    if (!v.isNumber()) return false;
+    const double x = v.asNumber();
+    if constexpr (std::is_floating_point_v<T>) {
+      if (!detail::CheckRealNumber(x, sizeof(T) < sizeof(double), ctx)) return true;
+    } else {
+      if (!detail::CheckWholeNumber(x, std::is_signed_v<T>, int(sizeof(T) * 8), ctx)) return true;
+    }
+    out = T(x);
+    return true;
+  }
   static Value Write(const T& x, const WriteContext&) { return Value(double(x)); }
 };
 template <> struct FieldCodec<std::string> {
@@ -90,7 +127,8 @@ template <> struct FieldCodec<Color> {
   static bool Read(const Value& v, Color& out, ReadContext&);
   static Value Write(const Color& x, const WriteContext&);
 };
-/// Enumerations by value name (an int index is accepted too).
+/// Enumerations by value name (an index is accepted too, when it is one of the values).
+/// A name or index that is not a value is reported and leaves the field as it was.
 template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool Read(const Value& v, E& out, ReadContext& ctx) {
     if constexpr (NamedEnum<E>) {
@@ -100,8 +138,18 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         return true;  // already reported
       }
     }
-    if (v.isNumber()) { out = E(int(v.asNumber())); return true; }
-    return false;
+    if (!v.isNumber()) return false;
+    const double x = v.asNumber();
+    if constexpr (NamedEnum<E>) {
+      const auto& names = EnumTraits<E>::names;
+      if (!detail::CheckEnumNumber(x, names.data(), EnumCount<E>(), ctx)) return true;
+      out = E(int(x));
+    } else {
+      using U = std::underlying_type_t<E>;
+      if (!detail::CheckWholeNumber(x, std::is_signed_v<U>, int(sizeof(U) * 8), ctx)) return true;
+      out = E(U(x));
+    }
+    return true;
   }
   static Value Write(const E& e, const WriteContext&) {
     if constexpr (NamedEnum<E>) return Value(EnumName(e));
@@ -157,11 +205,12 @@ template <class T> struct FieldCodec<std::vector<T>> {
     if (!v.isArray()) return false;
     out.clear();
     out.resize(v.size());  // sized first: deferred reference fixups keep pointers into it
+    const std::string where = ctx.where;
     for (size_t i = 0; i < v.size(); ++i) {
-      if (!FieldCodec<T>::Read(v[i], out[i], ctx)) {
-        ctx.Error("item " + std::to_string(i) + " has the wrong kind");
-      }
+      ctx.where = where + "[" + std::to_string(i) + "]";  // errors of an item name its index
+      if (!FieldCodec<T>::Read(v[i], out[i], ctx)) ctx.Error("the item has the wrong kind");
     }
+    ctx.where = where;
     return true;
   }
   static Value Write(const std::vector<T>& xs, const WriteContext& w) {
@@ -200,13 +249,35 @@ template <class C> class FieldList {
     out_.push_back(std::move(d));
     return *this;
   }
+  /// As add, with a rule the value must keep (see field_rules): a value that breaks it is
+  /// reported as one error with the rule's reason, and the field keeps what it had.
+  template <class M, class Base>
+  FieldList& add(const char* name, M Base::*member, bool (*rule)(const M&, std::string& why)) {
+    static_assert(!IsRefField<M>::value, "references resolve later; a rule cannot see them");
+    add(name, member);
+    out_.back().read = [member, rule](Component& c, const Value& v, ReadContext& ctx) {
+      M tmp = static_cast<C&>(c).*member;
+      const int before = ctx.errors;
+      if (!FieldCodec<M>::Read(v, tmp, ctx)) return false;
+      std::string why;
+      if (ctx.errors != before) return true;  // the codec refused it and said why
+      if (!rule(tmp, why)) {
+        ctx.Error(why);
+        return true;
+      }
+      static_cast<C&>(c).*member = std::move(tmp);
+      return true;
+    };
+    return *this;
+  }
   /// Accessor pair (for fields behind setters): getter returns the value, setter takes it.
   template <class M> FieldList& prop(const char* name, M (C::*get)() const, void (C::*set)(M)) {
     using V = std::decay_t<M>;
     FieldDesc d;
     d.name = name;
-    d.read = [set](Component& c, const Value& v, ReadContext& ctx) {
-      V tmp{};
+    d.read = [get, set](Component& c, const Value& v, ReadContext& ctx) {
+      // Starts from the current value, so a value the codec refuses sets nothing new.
+      V tmp = (static_cast<const C&>(c).*get)();
       if (!FieldCodec<V>::Read(v, tmp, ctx)) return false;
       (static_cast<C&>(c).*set)(tmp);
       return true;

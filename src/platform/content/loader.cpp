@@ -4,6 +4,7 @@
 #include <memory>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "platform/content/fields.h"
@@ -34,11 +35,14 @@ std::optional<Value> ReadJsonFile(const std::string& path, std::string* error) {
 bool IsSafeRelativePath(const std::string& path) {
   if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
   if (path.find('\0') != std::string::npos) return false;
+  // Every name between slashes must be a real name: "..", "." and empty names ("a//b", "a/")
+  // are refused ("." because some loaders take "./x" as relative to the working folder).
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
-    if (path.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+    std::string_view name(path.data() + start, end - start);
+    if (name.empty() || name == "." || name == "..") return false;
     start = end + 1;
   }
   return true;
@@ -214,16 +218,40 @@ class Builder {
   }
 
   /// Rotation: a z angle in degrees, or [x, y, z]. Scale: one uniform number, or [x, y(, z)].
-  bool ReadRot(const Value& v, Vec3& out) {
-    if (v.isNumber()) { out = {0, 0, float(v.asNumber())}; return true; }
-    return FieldCodec<Vec3>::Read(v, out, ctx_);
+  /// Like the field codecs, a number outside the float range is reported and nothing is set:
+  /// these answer false for a value of the wrong kind and leave `*set` false after a report.
+  bool ReadRot(const Value& v, Vec3& out, bool* set) {
+    *set = false;
+    if (v.isNumber()) {
+      if (detail::CheckRealNumber(v.asNumber(), true, ctx_)) { out = {0, 0, float(v.asNumber())}; *set = true; }
+      return true;
+    }
+    return ReadVec(v, out, set);
   }
-  bool ReadScale(const Value& v, Vec3& out) {
-    if (v.isNumber()) { float s = float(v.asNumber()); out = {s, s, s}; return true; }
+  bool ReadScale(const Value& v, Vec3& out, bool* set) {
+    *set = false;
+    if (v.isNumber()) {
+      if (!detail::CheckRealNumber(v.asNumber(), true, ctx_)) return true;
+      float s = float(v.asNumber());
+      out = {s, s, s};
+      *set = true;
+      return true;
+    }
     Vec3 s{1, 1, 1};
-    if (!FieldCodec<Vec3>::Read(v, s, ctx_)) return false;
+    if (!ReadVec(v, s, set)) return false;
     if (v.isArray() && v.size() == 2) s.z = 1;
-    out = s;
+    if (*set) out = s;
+    return true;
+  }
+  template <class V> bool ReadVec(const Value& v, V& out, bool* set) {
+    const int before = ctx_.errors;
+    V tmp = out;
+    *set = false;
+    if (!FieldCodec<V>::Read(v, tmp, ctx_)) return false;
+    if (ctx_.errors == before) {
+      out = tmp;
+      *set = true;
+    }
     return true;
   }
 
@@ -231,10 +259,11 @@ class Builder {
     if (!v.isObject()) return Err(path, "\"transform\" is not an object");
     for (auto& [key, val] : v.members()) {
       Vec3 x = key == "scale" ? Vec3::One() : Vec3{};
-      bool ok = true;
-      if (key == "pos") { ok = FieldCodec<Vec3>::Read(val, x, ctx_); if (ok) t->localPosition(x); }
-      else if (key == "rot") { ok = ReadRot(val, x); if (ok) t->localEulerAngles(x); }
-      else if (key == "scale") { ok = ReadScale(val, x); if (ok) t->localScale(x); }
+      bool ok = true, set = false;
+      ctx_.where = path + ":transform." + key;  // names the key in a refused number's error
+      if (key == "pos") { ok = ReadVec(val, x, &set); if (set) t->localPosition(x); }
+      else if (key == "rot") { ok = ReadRot(val, x, &set); if (set) t->localEulerAngles(x); }
+      else if (key == "scale") { ok = ReadScale(val, x, &set); if (set) t->localScale(x); }
       else { Err(path, "unknown transform key \"" + key + "\""); continue; }
       if (!ok) Err(path, "transform \"" + key + "\" has the wrong kind");
     }
@@ -247,14 +276,15 @@ class Builder {
     for (auto& [key, val] : v.members()) {
       Vec2 a;
       Vec3 x;
-      bool ok = true;
-      if (key == "anchorMin") { ok = FieldCodec<Vec2>::Read(val, a, ctx_); if (ok) rt->anchorMin(a); }
-      else if (key == "anchorMax") { ok = FieldCodec<Vec2>::Read(val, a, ctx_); if (ok) rt->anchorMax(a); }
-      else if (key == "pivot") { ok = FieldCodec<Vec2>::Read(val, a, ctx_); if (ok) rt->pivot(a); }
-      else if (key == "size") { ok = FieldCodec<Vec2>::Read(val, a, ctx_); if (ok) rt->sizeDelta(a); }
-      else if (key == "pos") { x = Vec3(pos); ok = FieldCodec<Vec3>::Read(val, x, ctx_); if (ok) pos = x.xy(); }
-      else if (key == "rot") { ok = ReadRot(val, x); if (ok) rt->localEulerAngles(x); }
-      else if (key == "scale") { ok = ReadScale(val, x); if (ok) rt->localScale(x); }
+      bool ok = true, set = false;
+      ctx_.where = path + ":rect." + key;
+      if (key == "anchorMin") { ok = ReadVec(val, a, &set); if (set) rt->anchorMin(a); }
+      else if (key == "anchorMax") { ok = ReadVec(val, a, &set); if (set) rt->anchorMax(a); }
+      else if (key == "pivot") { ok = ReadVec(val, a, &set); if (set) rt->pivot(a); }
+      else if (key == "size") { ok = ReadVec(val, a, &set); if (set) rt->sizeDelta(a); }
+      else if (key == "pos") { x = Vec3(pos); ok = ReadVec(val, x, &set); if (set) pos = x.xy(); }
+      else if (key == "rot") { ok = ReadRot(val, x, &set); if (set) rt->localEulerAngles(x); }
+      else if (key == "scale") { ok = ReadScale(val, x, &set); if (set) rt->localScale(x); }
       else { Err(path, "unknown rect key \"" + key + "\""); continue; }
       if (!ok) Err(path, "rect \"" + key + "\" has the wrong kind");
     }

@@ -1,7 +1,11 @@
 #include "platform/content/fields.h"
 
+#include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
+#include "platform/content/loader.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 
@@ -39,8 +43,13 @@ void ReadContext::Error(const std::string& msg) {
 
 Object* ReadContext::ResolveHandle(const std::string& path) const {
   if (path.rfind("#id:", 0) != 0) return nullptr;
+  // from_chars, not sscanf: an index too large for its type is refused instead of undefined.
   unsigned idx = 0, gen = 0;
-  if (std::sscanf(path.c_str() + 4, "%u:%u", &idx, &gen) != 2) return nullptr;
+  const char* end = path.data() + path.size();
+  auto a = std::from_chars(path.data() + 4, end, idx);
+  if (a.ec != std::errc() || a.ptr == end || *a.ptr != ':') return nullptr;
+  auto b = std::from_chars(a.ptr + 1, end, gen);
+  if (b.ec != std::errc() || b.ptr != end) return nullptr;
   Object* o = detail::HandleTable::Get().Lookup(idx, gen);
   if (!o || !o->IsAlive()) return nullptr;
   auto it = remap.find(o);
@@ -101,27 +110,105 @@ std::string WriteContext::EncodeRef(const Object* o) const {
   return "#id:" + std::to_string(target->HandleIndex()) + ":" + std::to_string(target->HandleGen());
 }
 
-static bool ReadFloats(const Value& v, float* out, size_t minN, size_t maxN) {
+namespace {
+
+// Shortest text that reads back as the same double: "1e+20", "2.5", "2147483648".
+std::string NumberText(double x) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
+
+enum class Floats { Ok, WrongKind, Refused };
+
+// Reads 2 to 4 numbers (an array, or an object with x/y/z/w keys). A number outside the float
+// range is reported (once for the value) and nothing is written.
+Floats ReadFloats(const Value& v, float* out, size_t minN, size_t maxN, ReadContext& ctx) {
+  const char* keys[] = {"x", "y", "z", "w"};
+  const Value* items[4] = {};
   if (v.isArray()) {
-    if (v.size() < minN || v.size() > maxN) return false;
+    if (v.size() < minN || v.size() > maxN) return Floats::WrongKind;
     for (size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].isNumber()) return false;
-      out[i] = float(v[i].asNumber());
+      if (!v[i].isNumber()) return Floats::WrongKind;
+      items[i] = &v[i];
     }
-    return true;
-  }
-  if (v.isObject()) {
-    const char* keys[] = {"x", "y", "z", "w"};
+  } else if (v.isObject()) {
     for (size_t i = 0; i < maxN; ++i)
-      if (const Value* e = v.find(keys[i]); e && e->isNumber()) out[i] = float(e->asNumber());
-    return true;
+      if (const Value* e = v.find(keys[i]); e && e->isNumber()) items[i] = e;
+  } else {
+    return Floats::WrongKind;
   }
+  for (size_t i = 0; i < maxN; ++i)
+    if (items[i] && !detail::CheckRealNumber(items[i]->asNumber(), true, ctx)) return Floats::Refused;
+  for (size_t i = 0; i < maxN; ++i)
+    if (items[i]) out[i] = float(items[i]->asNumber());
+  return Floats::Ok;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool CheckWholeNumber(double x, bool isSigned, int bits, ReadContext& ctx) {
+  // Both bounds are powers of two, so they are exact doubles for every width up to 64 bits.
+  const double top = std::ldexp(1.0, isSigned ? bits - 1 : bits);  // first value past the range
+  const double bottom = isSigned ? -top : 0.0;
+  if (std::isfinite(x) && x == std::floor(x) && x >= bottom && x < top) return true;
+  std::string range = bits > 32 ? (isSigned ? "-2^" + std::to_string(bits - 1) + " to 2^" + std::to_string(bits - 1) + "-1"
+                                            : "0 to 2^" + std::to_string(bits) + "-1")
+                                 : std::to_string((long long)bottom) + " to " + std::to_string((long long)(top - 1));
+  ctx.Error("the number " + NumberText(x) + " is not a whole number from " + range);
   return false;
 }
 
-bool FieldCodec<Vec2>::Read(const Value& v, Vec2& out, ReadContext&) {
+bool CheckRealNumber(double x, bool single, ReadContext& ctx) {
+  if (std::isfinite(x) && (!single || std::fabs(x) <= double(FLT_MAX))) return true;
+  ctx.Error("the number " + NumberText(x) + " is out of range");
+  return false;
+}
+
+bool CheckEnumNumber(double x, const std::string_view* names, int count, ReadContext& ctx) {
+  if (std::isfinite(x) && x == std::floor(x) && x >= 0 && x < count && !names[size_t(x)].empty()) return true;
+  std::string list;
+  int listed = 0;
+  for (int i = 0; i < count && listed < 12; ++i) {
+    if (names[i].empty()) continue;
+    list += (listed++ ? ", " : "") + std::to_string(i) + " " + std::string(names[i]);
+  }
+  if (listed < count && listed == 12) list += ", ...";
+  ctx.Error("the number " + NumberText(x) + " is not a value of this enumeration (" + list + ")");
+  return false;
+}
+
+}  // namespace detail
+
+bool CheckAssetPath(const std::string& path, ReadContext& ctx) {
+  std::string why;
+  if (field_rules::AssetPath(path, why)) return true;
+  ctx.Error(why);
+  return false;
+}
+
+namespace field_rules {
+
+bool Positive(const float& x, std::string& why) {
+  if (std::isfinite(x) && x > 0) return true;
+  why = "must be above 0 (is " + NumberText(x) + ")";
+  return false;
+}
+
+bool AssetPath(const std::string& path, std::string& why) {
+  if (path.empty() || IsSafeRelativePath(path)) return true;
+  why = "\"" + path + "\" is not a path inside the assets folder (\"..\", \".\", empty names, \"\\\" and a leading \"/\" are refused); nothing is read";
+  return false;
+}
+
+}  // namespace field_rules
+
+bool FieldCodec<Vec2>::Read(const Value& v, Vec2& out, ReadContext& ctx) {
   float f[2] = {out.x, out.y};
-  if (!ReadFloats(v, f, 2, 2)) return false;
+  Floats r = ReadFloats(v, f, 2, 2, ctx);
+  if (r != Floats::Ok) return r == Floats::Refused;
   out = {f[0], f[1]};
   return true;
 }
@@ -131,9 +218,10 @@ Value FieldCodec<Vec2>::Write(const Vec2& x, const WriteContext&) {
   a.push(x.y);
   return a;
 }
-bool FieldCodec<Vec3>::Read(const Value& v, Vec3& out, ReadContext&) {
+bool FieldCodec<Vec3>::Read(const Value& v, Vec3& out, ReadContext& ctx) {
   float f[3] = {out.x, out.y, 0};
-  if (!ReadFloats(v, f, 2, 3)) return false;
+  Floats r = ReadFloats(v, f, 2, 3, ctx);
+  if (r != Floats::Ok) return r == Floats::Refused;
   out = {f[0], f[1], v.isArray() && v.size() == 2 ? 0.f : f[2]};
   return true;
 }
@@ -144,20 +232,24 @@ Value FieldCodec<Vec3>::Write(const Vec3& x, const WriteContext&) {
   a.push(x.z);
   return a;
 }
-bool FieldCodec<Color>::Read(const Value& v, Color& out, ReadContext&) {
+bool FieldCodec<Color>::Read(const Value& v, Color& out, ReadContext& ctx) {
   if (v.isString()) {
     const std::string& s = v.asString();
     if (s.size() != 7 && s.size() != 9) return false;
     if (s[0] != '#') return false;
     unsigned c[4] = {0, 0, 0, 255};
     for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
-      if (std::sscanf(s.c_str() + 1 + i * 2, "%2x", &c[i]) != 1) return false;
+      // Exactly two hex digits each: no sign, no spaces.
+      auto r = std::from_chars(s.data() + 1 + i * 2, s.data() + 3 + i * 2, c[i], 16);
+      if (r.ec != std::errc() || r.ptr != s.data() + 3 + i * 2) return false;
     }
     out = {c[0] / 255.f, c[1] / 255.f, c[2] / 255.f, c[3] / 255.f};
     return true;
   }
   float f[4] = {1, 1, 1, 1};
-  if (!v.isArray() || !ReadFloats(v, f, 3, 4)) return false;
+  if (!v.isArray()) return false;
+  Floats r = ReadFloats(v, f, 3, 4, ctx);
+  if (r != Floats::Ok) return r == Floats::Refused;
   out = {f[0], f[1], f[2], v.size() == 4 ? f[3] : 1.f};
   return true;
 }

@@ -15,6 +15,7 @@ class ValueSax {
   explicit ValueSax(int maxDepth) : maxDepth_(maxDepth) {}
   Value result;
   bool tooDeep = false;
+  bool overflow = false;  // a number beyond the double range (1e999): refused, never infinity
   size_t errorAt = 0;
 
   bool null() { return Put(Value()); }
@@ -32,8 +33,9 @@ class ValueSax {
   bool end_object() { return Close(); }
   bool start_array(size_t) { return Open(Value::Array()); }
   bool end_array() { return Close(); }
-  bool parse_error(size_t pos, const std::string&, const nlohmann::detail::exception&) {
+  bool parse_error(size_t pos, const std::string&, const nlohmann::detail::exception& e) {
     errorAt = pos;
+    overflow = e.id == 406;
     return false;
   }
 
@@ -80,6 +82,7 @@ std::optional<Value> ParseJson(const std::string& text, std::string* error, Pars
   ValueSax sax(limits.maxDepth);
   bool ok = json::sax_parse(text, &sax, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
   if (sax.tooDeep) return fail("nesting deeper than " + std::to_string(limits.maxDepth) + " levels");
+  if (!ok && sax.overflow) return fail("not valid JSON: a number is too large (near byte " + std::to_string(sax.errorAt) + ")");
   if (!ok) return fail("not valid JSON (near byte " + std::to_string(sax.errorAt) + ")");
   return std::move(sax.result);
 }

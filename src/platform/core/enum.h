@@ -27,16 +27,18 @@ template <NamedEnum E> std::string EnumName(E v) {
   const auto& n = EnumTraits<E>::names;
   return (i >= 0 && i < int(n.size())) ? std::string(n[size_t(i)]) : std::string();
 }
-/// Value of a name (exact, case-sensitive); nullopt when it is not a value name.
+/// Value of a name (exact, case-sensitive); nullopt when it is not a value name. The empty
+/// name of an unused value in a table with gaps is never a name.
 template <NamedEnum E> std::optional<E> EnumParse(std::string_view s) {
+  if (s.empty()) return std::nullopt;
   const auto& n = EnumTraits<E>::names;
   for (size_t i = 0; i < n.size(); ++i)
     if (n[i] == s) return E(int(i));
   return std::nullopt;
 }
-/// Value of an int when it is in range.
+/// Value of an int when it is one of the enumeration's values (in range, and not a gap).
 template <NamedEnum E> std::optional<E> EnumFromInt(int v) {
-  if (v < 0 || v >= EnumCount<E>()) return std::nullopt;
+  if (v < 0 || v >= EnumCount<E>() || EnumTraits<E>::names[size_t(v)].empty()) return std::nullopt;
   return E(v);
 }
 

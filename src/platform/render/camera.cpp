@@ -70,7 +70,8 @@ Camera* Camera::main() {
 }
 
 void Camera::Fields(FieldList<Camera>& f) {
-  f.add("orthographicSize", &Camera::size_)
+  // A size of 0 (or below) shows nothing at all: refused at load, the default size stays.
+  f.add("orthographicSize", &Camera::size_, field_rules::Positive)
       .add("backgroundColor", &Camera::background_)
       .add("depth", &Camera::depth_)
       .add("clear", &Camera::clear_)

@@ -29,7 +29,10 @@ float ShaderDefault(ShaderKind k, int id, bool* has) {
   *has = false;
   return 0;
 }
-uint8_t Byte(float v) { return uint8_t(std::clamp(int(v), 0, 255)); }
+// Clamped as a float first: properties come from content and code, and int(1e20f) is undefined.
+// NaN reads as 0.
+uint8_t Byte(float v) { return v > 0 ? (v < 255 ? uint8_t(v) : uint8_t(255)) : uint8_t(0); }
+int SmallInt(float v) { return v > -1 && v < 256 ? int(v) : -1; }
 }  // namespace
 
 ShaderKind ShaderKindOf(const std::string& shader) {
@@ -83,7 +86,7 @@ StencilState Material::Stencil() const {
   StencilState s;
   // Sprites/Default has no stencil unless content set the comparison explicitly.
   if (kind_ == ShaderKind::Sprite && !floats_.count(kStencilComp)) return s;
-  int comp = int(GetFloat(kStencilComp));
+  int comp = SmallInt(GetFloat(kStencilComp));
   s.comp = (comp >= 0 && comp <= 8) ? StencilComp(comp) : StencilComp::Always;
   s.ref = Byte(GetFloat(kStencil));
   s.readMask = Byte(HasProperty(kStencilRead) ? GetFloat(kStencilRead) : 255);

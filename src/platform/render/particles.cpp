@@ -24,10 +24,12 @@ TexturePtr SoftDisc() {
 }  // namespace
 
 template <> struct FieldCodec<ParticleBurst> {
-  static bool Read(const Value& v, ParticleBurst& b, ReadContext&) {
+  // Numbers go through the field codecs, which refuse (and report) what does not fit.
+  static bool Read(const Value& v, ParticleBurst& b, ReadContext& ctx) {
     if (!v.isObject()) return false;
-    b.time = float(v["time"].asNumber(0));
-    b.count = std::max(0, int(v["count"].asNumber(10)));
+    if (const Value* t = v.find("time"); t && !FieldCodec<float>::Read(*t, b.time, ctx)) ctx.Error("burst time is not a number");
+    if (const Value* c = v.find("count"); c && !FieldCodec<int>::Read(*c, b.count, ctx)) ctx.Error("burst count is not a number");
+    b.count = std::max(0, b.count);
     return true;
   }
   static Value Write(const ParticleBurst& b, const WriteContext&) {
@@ -113,8 +115,9 @@ void ParticleSystem::EmitOver(float from, float to) {
     float t = mathf::Clamp(b.time, 0, std::max(0.f, duration));
     if (t >= from && t < to) Emit(b.count);
   }
-  emitAccum_ += std::max(0.f, rateOverTime) * (to - from);
-  int n = int(emitAccum_);
+  // Never more than the particles that may live: keeps the int below in range for any rate.
+  emitAccum_ = std::min(emitAccum_ + std::max(0.f, rateOverTime) * (to - from), float(std::max(0, maxParticles)) + 1.f);
+  int n = emitAccum_ > 0 ? int(emitAccum_) : 0;
   emitAccum_ -= float(n);
   Emit(n);
 }

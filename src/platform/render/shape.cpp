@@ -1,5 +1,6 @@
 #include "platform/render/shape.h"
 
+#include <cfloat>
 #include <cmath>
 #include <sstream>
 #include <unordered_map>
@@ -21,17 +22,24 @@ const char* KindName(ShapeDesc::Kind k) {
   return "rect";
 }
 
+// A number that fits a float (content numbers never reach a cast unchecked).
+bool ReadNum(const Value& v, float& out) {
+  if (!v.isNumber() || !std::isfinite(v.asNumber()) || std::fabs(v.asNumber()) > double(FLT_MAX)) return false;
+  out = float(v.asNumber());
+  return true;
+}
 bool ReadColor(const Value& v, Color& c) {
   if (!v.isArray() || (v.size() != 3 && v.size() != 4)) return false;
+  float f[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < v.size(); ++i)
-    if (!v[i].isNumber()) return false;
-  c = {float(v[size_t(0)].asNumber()), float(v[size_t(1)].asNumber()), float(v[size_t(2)].asNumber()),
-       v.size() == 4 ? float(v[size_t(3)].asNumber()) : 1.f};
+    if (!ReadNum(v[i], f[i])) return false;
+  c = {f[0], f[1], f[2], f[3]};
   return true;
 }
 bool ReadVec2(const Value& v, Vec2& p) {
-  if (!v.isArray() || v.size() != 2 || !v[size_t(0)].isNumber() || !v[size_t(1)].isNumber()) return false;
-  p = {float(v[size_t(0)].asNumber()), float(v[size_t(1)].asNumber())};
+  Vec2 q;
+  if (!v.isArray() || v.size() != 2 || !ReadNum(v[size_t(0)], q.x) || !ReadNum(v[size_t(1)], q.y)) return false;
+  p = q;
   return true;
 }
 
@@ -92,12 +100,23 @@ bool ShapeDesc::FromValue(const Value& v, ShapeDesc& d, std::string* error) {
   else if (k == "polygon") d.kind = Kind::Polygon;
   else return fail("unknown shape \"" + k + "\"");
   if (v.has("size")) {
-    if (v["size"].isNumber()) d.size = {float(v["size"].asNumber()), float(v["size"].asNumber())};
-    else if (!ReadVec2(v["size"], d.size)) return fail("size must be a number or [w, h]");
+    float n = 0;
+    if (v["size"].isNumber()) {
+      if (!ReadNum(v["size"], n)) return fail("size must be 1..4096 pixels");
+      d.size = {n, n};
+    } else if (!ReadVec2(v["size"], d.size)) {
+      return fail("size must be a number or [w, h] (1..4096 pixels)");
+    }
   }
-  if (d.size.x < 1 || d.size.y < 1 || d.size.x > 4096 || d.size.y > 4096) return fail("size must be 1..4096 pixels");
+  if (!(d.size.x >= 1 && d.size.y >= 1 && d.size.x <= 4096 && d.size.y <= 4096)) return fail("size must be 1..4096 pixels");
   if (d.kind == Kind::Circle) d.size.y = d.size.x;
-  if (v.has("radius")) d.radius = float(v["radius"].asNumber());
+  auto number = [&](const char* key, float& out) {
+    if (!v.has(key)) return true;
+    if (ReadNum(v[key], out)) return true;
+    if (error) *error = std::string(key) + " must be a number";
+    return false;
+  };
+  if (!number("radius", d.radius)) return false;
   if (v.has("points")) {
     for (auto& p : v["points"].items()) {
       Vec2 q;
@@ -108,14 +127,14 @@ bool ShapeDesc::FromValue(const Value& v, ShapeDesc& d, std::string* error) {
   if (d.kind == Kind::Polygon && d.points.size() < 3) return fail("a polygon needs 3 points or more");
   if (v.has("fill") && !ReadColor(v["fill"], d.fill)) return fail("fill must be [r, g, b(, a)]");
   if (v.has("outline") && !ReadColor(v["outline"], d.outline)) return fail("outline must be [r, g, b(, a)]");
-  if (v.has("outlineWidth")) d.outlineWidth = float(v["outlineWidth"].asNumber());
+  if (!number("outlineWidth", d.outlineWidth)) return false;
   if (v.has("outline") && !v.has("outlineWidth")) d.outlineWidth = 2;
   d.label = v["label"].asString();
   if (v.has("labelColor") && !ReadColor(v["labelColor"], d.labelColor)) return fail("labelColor must be [r, g, b(, a)]");
-  if (v.has("labelSize")) d.labelSize = float(v["labelSize"].asNumber());
+  if (!number("labelSize", d.labelSize)) return false;
   if (v.has("pivot") && !ReadVec2(v["pivot"], d.pivot)) return fail("pivot must be [x, y]");
-  if (v.has("ppu")) d.pixelsPerUnit = float(v["ppu"].asNumber());
-  if (d.pixelsPerUnit <= 0) return fail("ppu must be above 0");
+  if (!number("ppu", d.pixelsPerUnit)) return false;
+  if (!(d.pixelsPerUnit > 0)) return fail("ppu must be above 0");
   return true;
 }
 

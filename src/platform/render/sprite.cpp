@@ -192,7 +192,10 @@ void MeshRenderer::Fields(FieldList<MeshRenderer>& f) {
 
 bool FieldCodec<SpritePtr>::Read(const Value& v, SpritePtr& out, ReadContext& ctx) {
   if (v.isNull()) { out = nullptr; return true; }
-  if (v.isString()) { out = Sprite::Load(v.asString()); return true; }
+  if (v.isString()) {
+    if (CheckAssetPath(v.asString(), ctx)) out = Sprite::Load(v.asString());
+    return true;
+  }
   if (v.isObject() && v.has("shape")) {
     ShapeDesc d;
     std::string err;
@@ -206,10 +209,10 @@ Value FieldCodec<SpritePtr>::Write(const SpritePtr& s, const WriteContext&) {
   return s ? Value(s->name) : Value();
 }
 
-bool FieldCodec<TexturePtr>::Read(const Value& v, TexturePtr& out, ReadContext&) {
+bool FieldCodec<TexturePtr>::Read(const Value& v, TexturePtr& out, ReadContext& ctx) {
   if (v.isNull()) { out = nullptr; return true; }
   if (!v.isString()) return false;
-  out = Textures::Load(RenderAssets::ImagePath(v.asString()));
+  if (CheckAssetPath(v.asString(), ctx)) out = Textures::Load(RenderAssets::ImagePath(v.asString()));
   return true;
 }
 Value FieldCodec<TexturePtr>::Write(const TexturePtr& t, const WriteContext&) { return t ? Value(t->name()) : Value(); }
@@ -220,12 +223,16 @@ bool FieldCodec<MaterialPtr>::Read(const Value& v, MaterialPtr& out, ReadContext
   if (!v.isObject()) return false;
   auto m = std::make_shared<Material>(v["shader"].isString() ? v["shader"].asString() : "Sprites/Default",
                                       v["name"].asString());
-  if (v["renderQueue"].isNumber()) m->renderQueue(int(v["renderQueue"].asNumber()));
-  for (auto& [k, x] : v["floats"].members()) {
-    if (x.isNumber()) m->SetFloat(k, float(x.asNumber()));
-    else ctx.Error("material float " + k + " is not a number");
+  if (v["renderQueue"].isNumber()) {
+    int q = m->renderQueue();
+    if (FieldCodec<int>::Read(v["renderQueue"], q, ctx)) m->renderQueue(q);
   }
-  if (v["texture"].isString()) m->mainTexture = Textures::Load(RenderAssets::ImagePath(v["texture"].asString()));
+  for (auto& [k, x] : v["floats"].members()) {
+    if (!x.isNumber()) ctx.Error("material float " + k + " is not a number");
+    else if (detail::CheckRealNumber(x.asNumber(), true, ctx)) m->SetFloat(k, float(x.asNumber()));
+  }
+  if (v["texture"].isString() && CheckAssetPath(v["texture"].asString(), ctx))
+    m->mainTexture = Textures::Load(RenderAssets::ImagePath(v["texture"].asString()));
   out = m;
   return true;
 }

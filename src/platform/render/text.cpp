@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/content/loader.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 
@@ -110,13 +111,19 @@ float Width(const Font& f, float scale, const std::vector<uint32_t>& cps) {
   return w;
 }
 
+// Sizes and spacing come from content: kept in bounds (NaN included) so the bitmap size below
+// is always a small finite number.
+constexpr float kMaxTextPx = 1024, kMaxLineSpacing = 16;
+
 Layout DoLayout(const Font& f, const std::string& utf8, const TextStyle& st) {
   Layout L;
-  L.scale = stbtt_ScaleForMappingEmToPixels(&f.info, std::max(1.f, st.sizePx));
+  const float sizePx = st.sizePx > 1 ? std::min(st.sizePx, kMaxTextPx) : 1.f;
+  const float spacing = st.lineSpacing >= 0 ? std::min(st.lineSpacing, kMaxLineSpacing) : 1.f;
+  L.scale = stbtt_ScaleForMappingEmToPixels(&f.info, sizePx);
   int asc, desc, gap;
   stbtt_GetFontVMetrics(&f.info, &asc, &desc, &gap);
   L.ascent = asc * L.scale;
-  L.lineH = (asc - desc + gap) * L.scale * st.lineSpacing;
+  L.lineH = (asc - desc + gap) * L.scale * spacing;
   std::vector<uint32_t> all = Decode(utf8);
   std::vector<std::vector<uint32_t>> paras(1);
   for (uint32_t c : all) {
@@ -160,6 +167,13 @@ struct Resolved { std::shared_ptr<Font> font; bool unknown = false; };
 Resolved Resolve(const TextStyle& st) {
   static std::set<std::string> warned;
   std::string name = st.font.empty() ? "DejaVuSans" : st.font;
+  if (!IsSafeRelativePath(name)) {
+    // A font name is a file name under Fonts/: one that would leave the folder is never opened.
+    if (warned.insert(name).second)
+      Log::Warning("Font name \"" + name + "\" is not a name inside the fonts folder; drawing its text magenta");
+    if (auto def = FindFont("DejaVuSans")) return {def, true};
+    return {};
+  }
   if (st.bold)
     if (auto b = FindFont(name + "-Bold")) return {b, false};
   if (auto f = FindFont(name)) return {f, false};
@@ -204,6 +218,12 @@ TextImage Text2D::Render(const std::string& utf8, const TextStyle& st) {
   if (!r.font) return img;
   const Font& f = *r.font;
   Layout L = DoLayout(f, utf8, st);
+  if (!(L.size.x <= kMaxTextureSide && L.size.y <= kMaxTextureSide)) {
+    Log::Warning("Text \"" + utf8.substr(0, 32) + "\" is larger than " + std::to_string(kMaxTextureSide) +
+                 " pixels; it is not drawn");
+    cache[key] = img;  // remembered, so the warning comes once
+    return img;
+  }
   int W = int(L.size.x), H = int(L.size.y);
   auto tex = std::make_shared<Texture>("text:" + utf8.substr(0, 32), W, H);
   auto& px = tex->pixels();

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/loader.h"
+
 namespace zs {
 
 namespace {
@@ -109,6 +111,9 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& text, const std::string& 
       if (!finishRegion()) return fail(lineNo, "region \"" + atlas->regions.back().name + "\" has no bounds");
       if (pageDone) {
         if (atlas->pages.size() >= kMaxPages) return fail(lineNo, "too many pages");
+        // The page's image is read from beside the atlas: its name must not leave that folder.
+        if (!IsSafeRelativePath(line))
+          return fail(lineNo, "page image \"" + line + "\" is not a file name beside the atlas");
         AtlasPage p;
         p.name = line;
         atlas->pages.push_back(std::move(p));

@@ -87,7 +87,8 @@ void SkeletonAnimation::Submit(DrawList& list) {
 }
 
 void SkeletonAnimation::Fields(FieldList<SkeletonAnimation>& f) {
-  f.add("skeletonDataAsset", &SkeletonAnimation::skeletonDataAsset)
+  // A path that would leave the assets folder is refused at load and never opened.
+  f.add("skeletonDataAsset", &SkeletonAnimation::skeletonDataAsset, field_rules::AssetPath)
       .add("initialSkinName", &SkeletonAnimation::initialSkinName)
       .add("animationName", &SkeletonAnimation::animationName)
       .add("loop", &SkeletonAnimation::loop)
@@ -116,7 +117,7 @@ void SkeletonGraphic::Populate(DrawList& list, const UIDrawContext& ctx) {
 }
 
 void SkeletonGraphic::Fields(FieldList<SkeletonGraphic>& f) {
-  f.add("skeletonDataAsset", &SkeletonGraphic::skeletonDataAsset)
+  f.add("skeletonDataAsset", &SkeletonGraphic::skeletonDataAsset, field_rules::AssetPath)
       .add("initialSkinName", &SkeletonGraphic::initialSkinName)
       .add("animationName", &SkeletonGraphic::animationName)
       .add("loop", &SkeletonGraphic::loop)

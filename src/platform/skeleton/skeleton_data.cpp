@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/content/loader.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 
@@ -129,10 +130,16 @@ SkeletonDataPtr LoadSkeletonData(const std::string& path) {
   auto& cache = Cache();
   if (auto it = cache.find(path); it != cache.end())
     if (auto live = it->second.lock()) return live;
-  // Absolute paths and paths starting with "./" are used as they are (tools, tests).
+  // Absolute paths and paths starting with "./" are used as they are (tools, tests; content
+  // fields refuse both). Any other path must stay inside the assets folder.
   std::string base = path;
-  if (path[0] != '/' && path.rfind("./", 0) != 0)
+  if (path[0] != '/' && path.rfind("./", 0) != 0) {
+    if (!IsSafeRelativePath(path)) {
+      Log::Error("Skeleton \"" + path + "\" is not a path inside the assets folder; nothing is read");
+      return nullptr;
+    }
     base = (World::Current() ? World::Current()->config().assetsDir : std::string("assets")) + "/" + path;
+  }
   if (base.size() > 5 && base.compare(base.size() - 5, 5, ".json") == 0) base.resize(base.size() - 5);
   const std::string jsonPath = base + ".json", atlasPath = base + ".atlas";
   std::string error;

@@ -2,6 +2,8 @@
 // and array curves). Everything lands in one internal model: absolute per-value Bezier
 // handles, split colour channels, one inherit enum.
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -13,6 +15,8 @@
 namespace zs {
 
 namespace {
+
+bool FitsFloat(double x) { return std::isfinite(x) && std::fabs(x) <= double(FLT_MAX); }
 
 // Caps: bound every loop by counts that stay well above any real asset.
 constexpr size_t kMaxBones = 4096, kMaxSlots = 4096, kMaxSkins = 1024, kMaxEvents = 4096, kMaxAnimations = 4096;
@@ -41,11 +45,22 @@ class Reader {
       return def;
     }
     double x = v->asNumber();
-    if (!std::isfinite(float(x))) {
+    if (!FitsFloat(x)) {  // tested on the double: narrowing an out-of-range double is undefined
       Fail(where + ": \"" + key + "\" is out of range");
       return def;
     }
     return float(x);
+  }
+  /// A whole number from `lo` to `hi` (event ints, hull sizes); anything else fails the file.
+  int Int(const Value& obj, const char* key, int def, int lo, int hi, const std::string& where) {
+    const Value* v = obj.find(key);
+    if (!v || v->isNull()) return def;
+    double x = v->isNumber() ? v->asNumber() : 0.5;
+    if (!std::isfinite(x) || x != std::floor(x) || x < lo || x > hi) {
+      Fail(where + ": \"" + key + "\" is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+      return def;
+    }
+    return int(x);
   }
   std::string Str(const Value& obj, const char* key, const std::string& def = {}) {
     const Value* v = obj.find(key);
@@ -119,7 +134,7 @@ std::vector<float> Reader::Floats(const Value& arr, const std::string& where, si
   }
   out.reserve(arr.size());
   for (auto& v : arr.items()) {
-    if (!v.isNumber() || !std::isfinite(float(v.asNumber()))) {
+    if (!v.isNumber() || !FitsFloat(v.asNumber())) {
       Fail(where + ": expected an array of numbers");
       return {};
     }
@@ -133,7 +148,7 @@ bool Reader::Run(const Value& root) {
   const Value& sk = root["skeleton"];
   d_.version = Str(sk, "spine");
   if (d_.version.empty()) return Fail("no exporter version (skeleton.spine)");
-  v3_ = std::atoi(d_.version.c_str()) < 4;
+  v3_ = std::strtol(d_.version.c_str(), nullptr, 10) < 4;  // strtol: a huge number is no undefined overflow
   d_.x = Num(sk, "x", 0, "skeleton") * k_;
   d_.y = Num(sk, "y", 0, "skeleton") * k_;
   d_.width = Num(sk, "width", 0, "skeleton") * k_;
@@ -249,7 +264,7 @@ bool Reader::ReadEvents(const Value& events) {
     auto ed = std::make_unique<EventData>();
     std::string where = "event \"" + name + "\"";
     ed->name = name;
-    ed->intValue = int(Num(e, "int", 0, where));
+    ed->intValue = Int(e, "int", 0, INT_MIN, INT_MAX, where);
     ed->floatValue = Num(e, "float", 0, where);
     ed->stringValue = Str(e, "string");
     ed->audioPath = Str(e, "audio");
@@ -398,7 +413,7 @@ bool Reader::ReadAttachment(Skin& skin, int slot, const std::string& key, const 
       att->triangles.push_back(uint32_t(t));
     }
     if (!ReadVertices(a["vertices"], vc, *att, where)) return false;
-    att->hull = int(Num(a, "hull", 0, where));
+    att->hull = Int(a, "hull", 0, 0, vc, where);
     if (!needRegion()) return false;
     MapMeshUvs(*att, uvs);
   } else if (type == "linkedmesh") {
@@ -483,7 +498,7 @@ void Reader::Curves(const Value& keys, CurveTimeline& tl, float valueScale, cons
     if (v3_) {
       float h[4];
       if (c->isNumber()) {
-        h[0] = float(c->asNumber());
+        h[0] = Num(key, "curve", 0, where);
         h[1] = Num(key, "c2", 0, where);
         h[2] = Num(key, "c3", 1, where);
         h[3] = Num(key, "c4", 1, where);
@@ -690,7 +705,7 @@ bool Reader::ReadAnimation(const std::string& name, const Value& a) {
       e.time = Num(key, "time", 0, where);
       if (!anim->events.times.empty() && e.time < anim->events.times.back())
         return Fail(where + ": event keys are not in time order");
-      e.intValue = int(Num(key, "int", float(ed->intValue), where));
+      e.intValue = Int(key, "int", ed->intValue, INT_MIN, INT_MAX, where);
       e.floatValue = Num(key, "float", ed->floatValue, where);
       e.stringValue = Str(key, "string", ed->stringValue);
       e.volume = Num(key, "volume", ed->volume, where);
@@ -722,8 +737,9 @@ bool Reader::ReadAnimation(const std::string& name, const Value& a) {
           std::string sn = Str(o, "slot");
           int s = d_.FindSlotIndex(sn);
           if (s < 0) return Fail(where + ": drawOrder slot \"" + sn + "\" is missing");
-          float off = Num(o, "offset", 0, where);
-          long long cell = (long long)s + (long long)off;
+          // Checked as a whole number within the slot count before it becomes an index.
+          long long cell = (long long)s + Int(o, "offset", 0, -int(n), int(n), where + " drawOrder slot \"" + sn + "\"");
+          if (!ok()) return false;
           if (listed[size_t(s)] || cell < 0 || cell >= (long long)n || order[size_t(cell)] >= 0)
             return Fail(where + ": bad drawOrder offset of slot \"" + sn + "\"");
           listed[size_t(s)] = true;

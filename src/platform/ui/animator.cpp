@@ -1,6 +1,10 @@
 #include "platform/ui/animator.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/content/fields.h"
 #include "platform/core/world.h"
@@ -26,13 +30,54 @@ int ExpectedDims(AnimProperty p) {
   }
 }
 
-// A key value: number, bool or array of numbers; returns the count read (0: bad).
+// Longest state, in seconds at speed 1: far above any real timeline, and small enough that
+// times, normalised times and event times stay finite floats.
+constexpr double kMaxDuration = 3600;
+constexpr double kMaxSpeed = 1000;
+constexpr int kMaxLayers = 32;
+
+bool FitsFloat(double x) { return std::isfinite(x) && std::fabs(x) <= double(FLT_MAX); }
+
+std::string Num(double x) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, x);  // shortest exact text: "1e+39", "3600"
+  return std::string(buf, r.ptr);
+}
+
+// Reads obj[key] into `out` when present: a number within [lo, hi] (a whole one when `whole`).
+// Anything else is reported as one error naming the state and the key, and `out` keeps its
+// default.
+template <class T>
+void ReadNumber(const Value& obj, const char* key, double lo, double hi, bool whole, T& out, ReadContext& ctx,
+                const std::string& where) {
+  const Value* v = obj.find(key);
+  if (!v || v->isNull()) return;
+  if (!v->isNumber()) {
+    ctx.Error(where + ": \"" + key + "\" is not a number");
+    return;
+  }
+  const double x = v->asNumber();
+  if (!std::isfinite(x) || x < lo || x > hi || (whole && x != std::floor(x))) {
+    ctx.Error(where + ": \"" + key + "\" " + Num(x) + " is not " + (whole ? "a whole number " : "a number ") + "from " +
+              Num(lo) + " to " + Num(hi));
+    return;
+  }
+  out = T(x);
+}
+
+// A key value: number, bool or array of numbers; returns the count read (0: bad, -1: a number
+// outside the float range).
 int ReadValues(const Value& v, float out[4]) {
-  if (v.isNumber()) { out[0] = float(v.asNumber()); return 1; }
+  if (v.isNumber()) {
+    if (!FitsFloat(v.asNumber())) return -1;
+    out[0] = float(v.asNumber());
+    return 1;
+  }
   if (v.isBool()) { out[0] = v.asBool() ? 1.f : 0.f; return 1; }
   if (!v.isArray() || v.size() == 0 || v.size() > 4) return 0;
   for (size_t i = 0; i < v.size(); ++i) {
     if (!v[i].isNumber()) return 0;
+    if (!FitsFloat(v[i].asNumber())) return -1;
     out[i] = float(v[i].asNumber());
   }
   return int(v.size());
@@ -49,15 +94,23 @@ bool ReadTrack(const Value& v, AnimTrack& t, ReadContext& ctx, const std::string
     const Value& k = v["keys"][i];
     AnimKey key;
     int n = 0;
+    double kt = 0;
     if (k.isObject()) {
-      key.t = float(k["t"].asNumber());
+      kt = k["t"].asNumber();
       n = ReadValues(k["v"], key.v);
     } else if (k.isArray() && k.size() >= 2 && k[size_t(0)].isNumber()) {
-      key.t = float(k[size_t(0)].asNumber());
+      kt = k[size_t(0)].asNumber();
       Value rest = Value::Array();
       for (size_t j = 1; j < k.size(); ++j) rest.push(k[j]);
       n = ReadValues(rest.size() == 1 ? rest[size_t(0)] : rest, key.v);
     }
+    if (!std::isfinite(kt) || std::fabs(kt) > kMaxDuration) {
+      ctx.Error(where + ": key " + std::to_string(i) + " time " + Num(kt) + " is not a number from -" + Num(kMaxDuration) +
+                " to " + Num(kMaxDuration));
+      continue;
+    }
+    key.t = float(kt);
+    if (n < 0) { ctx.Error(where + ": key " + std::to_string(i) + " has a value out of range"); continue; }
     if (n == 0) { ctx.Error(where + ": key " + std::to_string(i) + " has no usable value"); continue; }
     if (t.dims == 0) t.dims = n;
     if (n != t.dims) { ctx.Error(where + ": key " + std::to_string(i) + " has " + std::to_string(n) + " values, the first had " + std::to_string(t.dims)); continue; }
@@ -80,11 +133,13 @@ template <> struct FieldCodec<AnimatorState> {
     s.name = v["name"].asString();
     if (s.name.empty()) ctx.Error("animator state without a name");
     std::string where = "state \"" + s.name + "\"";
-    s.duration = std::max(0.f, float(v["duration"].asNumber(1)));
+    // Numbers are checked here, once: a duration of 1e39 would be infinity as a float and turn
+    // every time into NaN. A refused number keeps its default.
+    ReadNumber(v, "duration", 0, kMaxDuration, false, s.duration, ctx, where);
     s.loop = v["loop"].asBool(false);
-    s.speed = float(v["speed"].asNumber(1));
+    ReadNumber(v, "speed", -kMaxSpeed, kMaxSpeed, false, s.speed, ctx, where);
     s.next = v["next"].asString();
-    s.layer = std::max(0, int(v["layer"].asNumber(0)));
+    ReadNumber(v, "layer", 0, kMaxLayers - 1, true, s.layer, ctx, where);
     s.isDefault = v["default"].asBool(false);
     for (size_t i = 0; i < v["tracks"].size(); ++i) {
       AnimTrack t;
@@ -93,12 +148,16 @@ template <> struct FieldCodec<AnimatorState> {
     for (size_t i = 0; i < v["events"].size(); ++i) {
       const Value& e = v["events"][i];
       AnimEvent ev;
-      ev.time = mathf::Clamp(float(e["time"].asNumber()), 0, s.duration);
       ev.functionName = e["function"].asString();
-      ev.stringParameter = e["string"].asString();
-      ev.floatParameter = float(e["float"].asNumber());
-      ev.intParameter = int(e["int"].asNumber());
       if (ev.functionName.empty()) { ctx.Error(where + ": event " + std::to_string(i) + " without \"function\""); continue; }
+      const std::string ew = where + " event " + std::to_string(i);
+      const int before = ctx.errors;
+      ReadNumber(e, "time", -kMaxDuration, kMaxDuration, false, ev.time, ctx, ew);
+      ReadNumber(e, "float", -double(FLT_MAX), double(FLT_MAX), false, ev.floatParameter, ctx, ew);
+      ReadNumber(e, "int", double(INT32_MIN), double(INT32_MAX), true, ev.intParameter, ctx, ew);
+      if (ctx.errors != before) continue;  // an event with a refused number is dropped whole
+      ev.time = mathf::Clamp(ev.time, 0, s.duration);
+      ev.stringParameter = e["string"].asString();
       s.events.push_back(std::move(ev));
     }
     std::stable_sort(s.events.begin(), s.events.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
@@ -151,9 +210,12 @@ template <> struct FieldCodec<AnimatorState> {
 void AnimTrack::Sample(float t, float out[4]) const {
   if (keys.empty()) return;
   auto copy = [&](const AnimKey& k) { for (int i = 0; i < 4; ++i) out[i] = k.v[i]; };
-  if (t <= keys.front().t) return copy(keys.front());
-  if (t >= keys.back().t) return copy(keys.back());
+  // Negated tests, so a NaN time takes the first key: past these two lines t lies strictly
+  // between the first and last key times, and the search cannot leave the keys.
+  if (!(t > keys.front().t)) return copy(keys.front());
+  if (!(t < keys.back().t)) return copy(keys.back());
   auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const AnimKey& k) { return x < k.t; });
+  if (it == keys.begin() || it == keys.end()) return copy(keys.back());  // keys out of order (made in code)
   const AnimKey& b = *it;
   const AnimKey& a = *(it - 1);
   if (property == AnimProperty::active || b.t <= a.t) return copy(a);
@@ -208,7 +270,8 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     return;
   }
   const AnimatorState& s = states[size_t(idx)];
-  Begin(s.layer, idx, mathf::Clamp01(normalizedTime) * s.duration);
+  float t = mathf::Clamp01(normalizedTime) * s.duration;
+  Begin(s.layer, idx, std::isfinite(t) ? t : 0.f);  // NaN from a state made in code with an endless duration
 }
 
 void Animator::Begin(int layerIndex, int stateIndex, float time) {
@@ -277,6 +340,7 @@ bool Animator::Fire(int layerIndex, float from, float to, bool inclusive) {
 
 void Animator::AdvanceLayer(int layerIndex, float dt) {
   float d = dt * speed;
+  if (!std::isfinite(d)) return;  // a step that is no number plays nothing
   // Bounded: a chain of zero-length states, or a tiny looping state under a huge step, cannot
   // spin forever; the rest of such a step is dropped.
   for (int guard = 0; guard < 1000; ++guard) {

@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
+#include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "platform/audio/clip.h"
 #include "platform/audio/decode.h"
@@ -126,6 +129,24 @@ TEST(AudioDecode, BadFilesFailWithAReason) {
     std::string err;
     EXPECT_FALSE(DecodeAudio(Bytes(k.bytes), &err)) << k.what;
     EXPECT_NE(err.find(k.reason), std::string::npos) << k.what << ": got \"" << err << "\"";
+  }
+}
+
+// 64-bit float samples far past the float range are bounded before they are narrowed.
+TEST(AudioDecode, DoubleSamplesBeyondTheFloatRangeAreBounded) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case { double sample; float want; } cases[] = {{1e300, 8}, {-1e300, -8}, {inf, 0}, {std::nan(""), 0}, {0.5, 0.5f}};
+  for (const Case& c : cases) {
+    // A 32-bit float file of two frames re-labelled as one 64-bit frame (see MakeWav's layout).
+    auto b = MakeWav({3, 1, 1, 22050, 32}, Constant(2, 0));
+    b[32] = 8, b[33] = 0;   // block size
+    b[34] = 64, b[35] = 0;  // bits
+    std::memcpy(b.data() + 56, &c.sample, 8);
+    std::string err;
+    auto pcm = DecodeAudio(Bytes(b), &err);
+    ASSERT_TRUE(pcm) << err;
+    ASSERT_EQ(pcm->samples.size(), 1u);
+    EXPECT_EQ(pcm->samples[0], c.want) << c.sample;
   }
 }
 

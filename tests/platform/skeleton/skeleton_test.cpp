@@ -301,6 +301,11 @@ TEST(SkeletonAtlas, MalformedAtlasesAreRefusedWithTheReason) {
       {"p.png\nsize: x,8\n", "bad page size"},
       {"p.png\nsize: 8,8\nr\nbounds: 0,0,-3,1\n", "bad bounds"},
       {"p.png\nsize: 8,8\nr\nbounds: 0,0,1\n", "bounds"},
+      // Page images are read from beside the atlas: a name that leaves that folder is refused.
+      {"../p.png\nsize: 8,8\n", "page image \"../p.png\" is not a file name beside the atlas"},
+      {"/tmp/p.png\nsize: 8,8\n", "page image \"/tmp/p.png\""},
+      {"a\\p.png\nsize: 8,8\n", "page image"},
+      {"x.png\nsize: 8,8\nr\nbounds: 0,0,1,1\n\n./p.png\nsize: 8,8\n", "page image \"./p.png\""},
   };
   for (auto& c : cases) {
     std::string err;
@@ -335,6 +340,16 @@ TEST(SkeletonData, MalformedFilesAreRefusedWithTheReason) {
       {head + R"("slots":[{"name":"A","bone":"r"},{"name":"B","bone":"r"}],
            "animations":{"a":{"drawOrder":[{"offsets":[{"slot":"A","offset":5}]}]}}})", "drawOrder"},
       {head + R"("slots":[{"name":"s","bone":"r"}],"skins":[{"name":"default","attachments":{"s":{"l":{"type":"linkedmesh","parent":"m"}}}}]})", "parent mesh"},
+      // Numbers that do not fit where they go (a float, an int, an index) never reach a cast.
+      {R"({"skeleton":{"spine":"4.2"},"bones":[{"name":"r","x":1e39}]})", "bone \"r\": \"x\" is out of range"},
+      {head + R"("events":{"e":{"int":1e20}}})", "event \"e\": \"int\" is not a whole number"},
+      {head + R"("events":{"e":{}},"animations":{"a":{"events":[{"name":"e","int":2.5}]}}})", "\"int\" is not a whole number"},
+      {head + R"("slots":[{"name":"s","bone":"r"}],"skins":[{"name":"default","attachments":{"s":{"a":{"type":"mesh",
+           "uvs":[0,0,1,0,0,1],"triangles":[0,1,2],"vertices":[0,0,1,0,0,1],"hull":1e20}}}}]})", "\"hull\""},
+      {head + R"("slots":[{"name":"A","bone":"r"},{"name":"B","bone":"r"}],
+           "animations":{"a":{"drawOrder":[{"offsets":[{"slot":"A","offset":1e20}]}]}}})", "drawOrder slot \"A\""},
+      {R"({"skeleton":{"spine":"3.8"},"bones":[{"name":"r"}],
+           "animations":{"a":{"bones":{"r":{"rotate":[{"angle":0,"curve":1e39},{"time":1,"angle":1}]}}}}})", "\"curve\" is out of range"},
   };
   for (auto& c : cases) {
     std::string err;

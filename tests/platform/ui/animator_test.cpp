@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "platform/content/fields.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
@@ -226,4 +229,74 @@ TEST(Animator, ContentDeclaresStatesEventsAndClickHandlers) {
   tw.Step();
   EXPECT_EQ(EventLog::Calls(), (std::vector<std::string>{"A:home"}));
   EXPECT_TRUE(tw.HasTrace("\"ev\":\"click\",\"obj\":\"BtnHome\""));
+}
+
+TEST(Animator, SamplerStaysInsideItsKeysWhateverTheTime) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  AnimTrack sorted{"", AnimProperty::alpha, 1, {{0, {0}}, {0.5f, {5}}, {1, {10}}}};
+  // Made in code, out of order and with a NaN time: still no read outside the keys.
+  AnimTrack messy{"", AnimProperty::alpha, 1, {{1, {10}}, {nan, {7}}, {0, {0}}, {0.5f, {5}}}};
+  struct Case { float t; float want; } cases[] = {{nan, 0}, {-inf, 0}, {inf, 10}, {-1, 0}, {2, 10}, {0.25f, 2.5f}};
+  for (const Case& c : cases) {
+    float out[4] = {-1, -1, -1, -1};
+    sorted.Sample(c.t, out);
+    EXPECT_FLOAT_EQ(out[0], c.want) << c.t;
+    messy.Sample(c.t, out);  // any of its values; what matters is that it reads inside the keys
+    EXPECT_TRUE(out[0] == 0 || out[0] == 5 || out[0] == 7 || out[0] == 10 || (out[0] > 0 && out[0] < 10)) << c.t;
+  }
+  // A state made in code with an endless duration plays from any start without reading past.
+  World w;
+  AnimatorState s = State("Endless", inf, {{0.5f, "OnB"}});
+  s.tracks.push_back({"", AnimProperty::scale, 1, {{0, {1}}, {1, {2}}}});
+  Animator* a = MakeAnimated({s});
+  for (float start : {0.f, 0.5f, nan, inf}) {
+    a->Play("Endless", -1, start);
+    a->Advance(1.f / 60);
+    const float x = a->transform()->localScale().x;
+    EXPECT_TRUE(x >= 1 && x <= 2) << start << " -> " << x;
+  }
+}
+
+TEST(Animator, ContentNumbersOutOfRangeAreRefusedAtLoad) {
+  const FieldDesc* states = ComponentRegistry::Get().Find("Animator")->Field("states");
+  ASSERT_NE(states, nullptr);
+  const char* kTrack = R"("tracks": [{"path": "", "property": "scale", "keys": [{"t": 0, "v": 1}, {"t": 1, "v": 2}]}])";
+  struct Case { std::string state; const char* error; std::function<void(const AnimatorState&)> check; } cases[] = {
+      {R"({"name": "S", "duration": 1e39})", "state \"S\": \"duration\" 1e+39 is not a number from 0 to 3600",
+       [](const AnimatorState& s) { EXPECT_EQ(s.duration, 1.f); }},
+      {R"({"name": "S", "duration": -2})", "\"duration\" -2", [](const AnimatorState& s) { EXPECT_EQ(s.duration, 1.f); }},
+      {R"({"name": "S", "speed": 1e39})", "\"speed\" 1e+39", [](const AnimatorState& s) { EXPECT_EQ(s.speed, 1.f); }},
+      {R"({"name": "S", "layer": 1e20})", "\"layer\" 1e+20 is not a whole number from 0 to 31",
+       [](const AnimatorState& s) { EXPECT_EQ(s.layer, 0); }},
+      {R"({"name": "S", "layer": 1.5})", "\"layer\" 1.5", [](const AnimatorState& s) { EXPECT_EQ(s.layer, 0); }},
+      {R"({"name": "S", "tracks": [{"path": "", "property": "scale", "keys": [{"t": 1e39, "v": 1}, {"t": 1, "v": 2}]}]})",
+       "track 0: key 0 time 1e+39", [](const AnimatorState& s) { EXPECT_EQ(s.tracks[0].keys.size(), 1u); }},
+      {R"({"name": "S", "tracks": [{"path": "", "property": "scale", "keys": [{"t": 0, "v": [1e39]}, {"t": 1, "v": 2}]}]})",
+       "key 0 has a value out of range", [](const AnimatorState& s) { EXPECT_EQ(s.tracks[0].keys.size(), 1u); }},
+      {std::string(R"({"name": "S", "events": [{"time": 1e39, "function": "OnB"}], )") + kTrack + "}",
+       "event 0: \"time\" 1e+39", [](const AnimatorState& s) { EXPECT_TRUE(s.events.empty()); }},
+      {R"({"name": "S", "events": [{"time": 0.5, "function": "OnB", "int": 1e20}]})", "event 0: \"int\" 1e+20",
+       [](const AnimatorState& s) { EXPECT_TRUE(s.events.empty()); }},
+      {R"({"name": "S", "events": [{"time": 0.5, "function": "OnB", "float": 1e39}]})", "event 0: \"float\" 1e+39",
+       [](const AnimatorState& s) { EXPECT_TRUE(s.events.empty()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    auto v = ParseJson("[" + c.state + "]");
+    ASSERT_TRUE(v);
+    World w;
+    Animator* a = MakeAnimated({});
+    ReadContext ctx(&w, "overlay.json");
+    ctx.where = "Layers:Animator.states";
+    Log::SetStderrEnabled(false);
+    EXPECT_TRUE(states->read(*a, *v, ctx));
+    Log::SetStderrEnabled(true);
+    ASSERT_EQ(ctx.errors, 1) << (ctx.messages.empty() ? "" : ctx.messages[0]);
+    EXPECT_NE(ctx.messages[0].find("overlay.json: Layers:Animator.states[0]: "), std::string::npos) << ctx.messages[0];
+    EXPECT_NE(ctx.messages[0].find(c.error), std::string::npos) << ctx.messages[0];
+    ASSERT_EQ(a->states.size(), 1u);
+    c.check(a->states[0]);
+    a->Play("S");
+    a->Advance(0.25f);  // whatever was kept plays
+  }
 }
