@@ -37,13 +37,24 @@ AudioSource* AudioBank::NewSource() {
 }
 
 void AudioBank::Init() {
-  m_AudioSource = NewSource();
-  m_AudioSourceBG = NewSource();
-  m_ListAudioSourceST.clear();
-  m_PlayIds.clear();
+  // Taken back after FreeMemory: the one-shot and music sources were kept, the pool was not.
+  if (!m_AudioSource) m_AudioSource = NewSource();
+  if (!m_AudioSourceBG) m_AudioSourceBG = NewSource();
+  ReleasePool();
   SetUpAudioSetting(kPoolSize);
   m_AudioClipDic.emplace();
   InitMusic();
+}
+
+void AudioBank::ReleasePool() {
+  // Stopped before they go, so a loop ends (and says so) rather than playing on unreachable.
+  for (const Ref<AudioSource>& ref : m_ListAudioSourceST)
+    if (AudioSource* src = ref.get()) {
+      src->Stop();
+      Destroy(src);
+    }
+  m_ListAudioSourceST.clear();
+  m_PlayIds.clear();
 }
 
 void AudioBank::SetUpAudioSetting(int count) {
@@ -267,7 +278,7 @@ void AudioMN::FreeMemory() {
   m_AudioClipBGDic.clear();
   if (AudioSource* s = m_AudioSource.get()) s->clip(nullptr);
   if (AudioSource* s = m_AudioSourceBG.get()) s->clip(nullptr);
-  m_ListAudioSourceST.clear();
+  ReleasePool();
   if (m_Instance.get() == this) m_Instance.reset();
 }
 

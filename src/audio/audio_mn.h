@@ -63,7 +63,8 @@ class AudioBank : public zs::Component {
   /// `_Callback` runs, as each bank decides. Null when this bank starts no wait there.
   zs::RoutineHandle AddActionPlayEnd(size_t index, const std::string& _Name, float _Timer, zs::Action _Callback);
 
-  /// Sources, pool and map.
+  /// Sources, pool and map. Existing one-shot and music sources are kept; an existing pool is
+  /// stopped and replaced.
   void Init();
   /// Adds `count` pool sources.
   void SetUpAudioSetting(int count);
@@ -80,6 +81,8 @@ class AudioBank : public zs::Component {
   bool SameRequest(size_t index, uint64_t playId) const;
   zs::AudioClipPtr FindClip(const std::string& name);
   zs::AudioSource* NewSource();
+  /// Stops the pool's sources, destroys them and empties the pool.
+  void ReleasePool();
 
  private:
   zs::Routine EndAfter(float seconds, size_t index, uint64_t playId, std::string name, zs::Action callback);
@@ -116,7 +119,8 @@ class AudioMN : public AudioBank {
   static AudioMN* Instance();
 
   /// Empties both maps, takes the clips off the one-shot and music sources, drops the pool
-  /// and clears the instance.
+  /// (its sources are stopped and destroyed, so a loop does not play on) and clears the
+  /// instance. The next Instance takes the bank back with a fresh pool.
   void FreeMemory();
   /// Clears the instance and destroys the bank's object.
   void RemoveData();

@@ -204,6 +204,35 @@ TEST_F(AudioBankTest, PersistentBankJoinsTheServiceObject) {
   EXPECT_EQ(fresh->gameObject()->name(), "AudioManager");
 }
 
+TEST_F(AudioBankTest, FreeMemoryAndTakingTheBankBackKeepsOneSetOfSourcesAndEndsLoops) {
+  AudioMN* mn = AudioMN::Instance();
+  GameObject* host = mn->gameObject();
+  const size_t once = host->GetComponents<AudioSource>().size();
+  EXPECT_EQ(once, 7u);  // one-shot, music, pool of five
+  AudioSource* oneShot = mn->m_AudioSource.get();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    mn->PlayAudioSetting("Raining", true, 0.3f, 0, nullptr);
+    AudioSource* looping = mn->m_ListAudioSourceST[0].get();
+    ClearTrace();
+    mn->FreeMemory();
+    EXPECT_EQ(Events("sound_stop", "Raining").size(), 1u);
+    EXPECT_FALSE(looping->isPlaying());
+    Step();
+    ASSERT_EQ(AudioMN::Instance(), mn);
+    EXPECT_EQ(host->GetComponents<AudioSource>().size(), once);
+    EXPECT_EQ(mn->m_AudioSource.get(), oneShot);
+    ASSERT_EQ(mn->m_ListAudioSourceST.size(), 5u);
+    for (auto& src : mn->m_ListAudioSourceST) EXPECT_TRUE(src);
+  }
+  StepSeconds(1);
+  ClearTrace();
+  mn->PlayAudioSetting("Take");  // the fresh pool plays and ends as before
+  EXPECT_EQ(Starts("Take"), 1);
+  StepSeconds(0.2f);
+  EXPECT_FALSE(mn->m_ListAudioSourceST[0]->clip());
+}
+
 TEST(AudioBankScenes, PersistentBankSurvivesSceneLoadsAndSceneCopiesGiveWay) {
   zs::test::TestWorld tw("tests/audio/fixtures");
   ASSERT_TRUE(tw->LoadSceneNow("BankA"));
