@@ -92,8 +92,10 @@ class OneFault : public testing::TestWithParam<Fault> {};
 TEST_P(OneFault, IsReportedOnceWithFileObjectAndField) {
   const Fault& f = GetParam();
   Copy pack(kMini);
-  if (f.to) ASSERT_TRUE(pack.Edit(f.file, f.from, f.to)) << f.file << " does not hold " << f.from << " once";
-  else ASSERT_TRUE(fs::remove(pack.dir + "/" + f.file));
+  if (f.to)
+    ASSERT_TRUE(pack.Edit(f.file, f.from, f.to)) << f.file << " does not hold " << f.from << " once";
+  else
+    ASSERT_TRUE(fs::remove(pack.dir + "/" + f.file));
 
   ContentReport rep = Check(pack.dir);
   ASSERT_EQ(rep.items.size(), 1u) << Lines(rep);
@@ -118,6 +120,11 @@ const Fault kFaults[] = {
      "scenes/Intro.json", "Canvas/Badge:Animator.states[Pop].next", R"(names no state "Rst")"},
     {"MethodOfAnAnimationEvent", "scenes/Intro.json", R"("OnHideThreat")", R"("OnHideThret")", "event",
      "scenes/Intro.json", "Canvas/Badge:Animator.states[Pop].events[0]", R"(calls "OnHideThret")"},
+    {"ReceiverOfAnAnimationEvent", "scenes/Intro.json", R"({"type": "CSceneTransitionEvent"})",
+     R"({"type": "CanvasGroup"})", "event", "scenes/Intro.json", "Canvas/Badge:Animator.states[Pop].events[0]",
+     R"(calls "OnHideThreat", which no component of its object has)"},
+    {"ReceiverOfAClick", "scenes/Intro.json", R"("target": "IntroManager")", R"("target": "Title")", "event",
+     "scenes/Intro.json", "Canvas/BtnPlay:Button.onClick[0]", R"(calls "ClickBtnPlay" on "Title")"},
     {"ObjectOfAnAnimatorTrack", "scenes/Intro.json", R"("path": "Star")", R"("path": "Sta")", "object",
      "scenes/Intro.json", "Canvas/Badge:Animator.states[Pop].tracks[0]", R"(animates "Sta")"},
     {"MethodOfAButton", "scenes/Intro.json", R"("ClickBtnPlay")", R"("ClickBtnPlai")", "event", "scenes/Intro.json",
@@ -140,11 +147,9 @@ const Fault kFaults[] = {
      "animation", "scenes/Intro.json", "IntroManager:IntroFruitsManager.m_SpineCtr",
      R"(skeleton "skeletons/title" has no animation "Zestrels_Intro_Loop")"},
     {"SkinTheCodePicks", "skeletons/loading_boat.json", R"({"name": "Boat_5"})", R"({"name": "Boat_6"})", "skin",
-     "Resources/Transition.json", "Transition/LoadingState/MainChar:CLoadingCharController",
-     R"(has no skin "Boat_5")"},
+     "Resources/Transition.json", "Transition/LoadingState/MainChar:CLoadingCharController", R"(has no skin "Boat_5")"},
     {"SlotTheCodeTints", "skeletons/loading_boat.json", R"("Loading_Quelo/Effect_Nuoc2")", R"("Effect_Nuoc2")", "slot",
-     "Resources/Transition.json", "Transition:CSceneTransitionManager",
-     R"(has no slot "Loading_Quelo/Effect_Nuoc2")"},
+     "Resources/Transition.json", "Transition:CSceneTransitionManager", R"(has no slot "Loading_Quelo/Effect_Nuoc2")"},
     {"StateTheCodePlays", "Resources/Transition.json", R"({"name": "Close")", R"({"name": "Closed")", "state",
      "Resources/Transition.json", "Transition/Fade:CSceneTransitionController",
      R"(the animator of "Transition/Fade/Layers" has no state "Close")"},
@@ -152,7 +157,8 @@ const Fault kFaults[] = {
      "object", "Resources/Transition.json", "Transition:CSceneTransitionManager",
      R"(no child "LoadingState/MainChar" below it)"},
     {"ClipTheCodePlays", "scenes/Intro.json", R"("audio/Bonus-Item", )", "", "clip", "scenes/Intro.json",
-     "IntroManager:IntroFruitsManager", R"(no clip list of AudioMN (AudioClipData.m_ListAudioClip) holds "Bonus-Item")"},
+     "IntroManager:IntroFruitsManager",
+     R"(no clip list of AudioMN (AudioClipData.m_ListAudioClip) holds "Bonus-Item")"},
     {"ReferenceTheCodeNeeds", "scenes/Intro.json", R"(, "m_BtnPlay": "Canvas/BtnPlay")", "", "reference",
      "scenes/Intro.json", "IntroManager:IntroFruitsManager.m_BtnPlay", "is not set"},
     // What the loader finds.
@@ -248,8 +254,8 @@ TEST(ContentCheck, ShippedContentCatchesANewMissingName) {
   {
     // Content for a pending name arrives for every fruit: the pending entry must go.
     Copy pack("assets");
-    for (const char* fruit : {"Apple", "Banana", "Cherries", "Grape", "Mango", "Orange", "Pineapple", "Strawberry",
-                              "Watermelon"}) {
+    for (const char* fruit :
+         {"Apple", "Banana", "Cherries", "Grape", "Mango", "Orange", "Pineapple", "Strawberry", "Watermelon"}) {
       fs::create_directories(pack.dir + "/Resources/Tree");
       std::ofstream(pack.dir + "/Resources/Tree/Tree_" + fruit + ".json") << R"({"name": "Tree"})";
     }
@@ -266,8 +272,13 @@ TEST(ContentCheck, PatternsMatchAnyRunOfCharacters) {
     const char* pattern;
     const char* text;
     bool match;
-  } cases[] = {{"C/C*", "C/CApple", true},         {"C/C*", "C/C", true},         {"C/C*", "Baking/C", false},
-               {"*_Apple", "Tree_Apple", true},     {"a*b*c", "aXbYbZc", true},    {"a*b*c", "aXbYbZ", false},
-               {"Zestrels_Menu", "Zestrels_Menu", true}, {"Zestrels_Menu", "Zestrels_MenuCooking", false}};
+  } cases[] = {{"C/C*", "C/CApple", true},
+               {"C/C*", "C/C", true},
+               {"C/C*", "Baking/C", false},
+               {"*_Apple", "Tree_Apple", true},
+               {"a*b*c", "aXbYbZc", true},
+               {"a*b*c", "aXbYbZ", false},
+               {"Zestrels_Menu", "Zestrels_Menu", true},
+               {"Zestrels_Menu", "Zestrels_MenuCooking", false}};
   for (const Case& c : cases) EXPECT_EQ(contract::Matches(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
 }

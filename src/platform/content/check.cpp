@@ -134,7 +134,8 @@ void Checker::CheckObjectName(const contract::Name& n) {
     bool scene = StartsWith(n.file, "scenes/");
     std::string name = n.file.substr(n.file.find('/') + 1);
     if (IsPending(scene ? Kind::Scene : Kind::Template, name)) return;
-    if (!IsFile(dir_ + "/" + rel)) Problem(rel, "", "no such file, so no object \"" + n.name + "\"" + AskedBy(n), "object");
+    if (!IsFile(dir_ + "/" + rel))
+      Problem(rel, "", "no such file, so no object \"" + n.name + "\"" + AskedBy(n), "object");
     return;
   }
   const FileTree& t = it->second;
@@ -148,7 +149,8 @@ void Checker::CheckObjectName(const contract::Name& n) {
       if (!found && x.name == n.name) found = &x;
     });
   }
-  if (!found) Problem(rel, n.name, "no object \"" + n.name + "\"" + AskedBy(n), "object");
+  if (!found)
+    Problem(rel, n.name, "no object \"" + n.name + "\"" + AskedBy(n), "object");
   else if (!n.extra.empty() && !found->HasComponent(n.extra))
     Problem(rel, found->path, "has no " + n.extra + AskedBy(n), "object");
 }
@@ -166,7 +168,8 @@ void Checker::CheckFileNames() {
       case Kind::Text: {
         std::string base = dir_ + "/Resources/" + n.name;
         if (!IsFile(base + ".json") && !IsFile(base + ".txt") && !IsPending(Kind::Text, n.name))
-          Problem("Resources/" + n.name + ".json", "", "no text resource \"" + n.name + "\"" + AskedBy(n), "text", "text");
+          Problem("Resources/" + n.name + ".json", "", "no text resource \"" + n.name + "\"" + AskedBy(n), "text",
+                  "text");
         break;
       }
       case Kind::Template: {
@@ -192,8 +195,11 @@ void Checker::CheckFileNames() {
         CheckTemplateName(n, v.asString(), asked);
         break;
       }
-      case Kind::Object: CheckObjectName(n); break;
-      default: break;
+      case Kind::Object:
+        CheckObjectName(n);
+        break;
+      default:
+        break;
     }
   }
   const auto& p = names_->pending();

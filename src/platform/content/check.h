@@ -19,15 +19,14 @@
 
 namespace zs {
 
-
 /// One fault. `file` is relative to the assets folder ("scenes/Logo.json"), or a source file
 /// of the game for a stale entry of the registry.
 struct ContentProblem {
   std::string file;
   std::string where;  ///< "Object/Path:Type.field", "" for the file as a whole
   std::string what;
-  std::string kind;   ///< parse, type, field, reference, template, scene, text, object, skeleton,
-                      ///< image, clip, animation, skin, slot, bone, state, event, pending, content
+  std::string kind;  ///< parse, type, field, reference, template, scene, text, object, skeleton,
+                     ///< image, clip, animation, skin, slot, bone, state, event, pending, content
   /// "<file>: <where>: <what>" (without "<where>: " when it is empty).
   std::string Line() const;
 };

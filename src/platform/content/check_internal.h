@@ -13,6 +13,7 @@
 #include "platform/content/check.h"
 #include "platform/content/contract.h"
 #include "platform/content/value.h"
+#include "platform/core/component.h"
 #include "platform/skeleton/skeleton_data.h"
 
 namespace zs::content_check {
@@ -23,7 +24,7 @@ struct Node {
     const Value* json;  ///< the component entry
   };
   std::string name;
-  std::string path;        ///< from the file's roots, root name first ("Canvas/BtnPlay")
+  std::string path;  ///< from the file's roots, root name first ("Canvas/BtnPlay")
   Node* parent = nullptr;
   std::vector<std::unique_ptr<Node>> children;
   std::vector<Comp> comps;
@@ -75,7 +76,6 @@ struct SkeletonInfo {
 
 }  // namespace zs::content_check
 
-
 namespace zs::content_check {
 
 /// The checks. Feed it every file's tree (after the loader has built it, see check.cpp), then
@@ -106,6 +106,7 @@ class Checker {
   void CheckAssets(const FileTree& t, Node& n, const Comp& c);
   void CheckParts(const FileTree& t, Node& n, const Comp& c);
   void CheckAnimator(const FileTree& t, Node& n, const Comp& c);
+  void CheckButton(const FileTree& t, Node& n, const Comp& c);
   void CheckOwnerNames(const FileTree& t, Node& n, const Comp& c);
   void CheckChild(const FileTree& t, Node& n, const Comp& c, const contract::Name& name);
   void CheckRequired(const FileTree& t, Node& n, const Comp& c, const contract::Name& name);
@@ -124,6 +125,8 @@ class Checker {
   const SkeletonInfo& Skeleton(const std::string& path);
   /// Empty when the asset at `path` is there (and loads), else why not.
   std::string AssetProblem(contract::Asset kind, const std::string& path);
+  /// True when a component of `obj` handles the message `method` (animation events, clicks).
+  bool Receives(const Node& obj, const std::string& method);
   /// Leaves of a field path ("p_ListDataBone[].p_NameBone") of a component entry: every
   /// non-empty string, with where it is.
   std::vector<Leaf> Values(const Node& n, const Comp& c, const std::string& fieldPath) const;
@@ -140,14 +143,15 @@ class Checker {
   ContentReport& rep_;
   const contract::Names* names_;
   std::set<std::string> seen_;
-  std::map<std::string, FileTree> trees_;                  // by rel
-  std::map<std::string, std::unique_ptr<Value>> texts_;    // by rel; null when it did not parse
+  std::map<std::string, FileTree> trees_;                // by rel
+  std::map<std::string, std::unique_ptr<Value>> texts_;  // by rel; null when it did not parse
   std::map<std::string, SkeletonInfo> skeletons_;
-  std::map<std::string, std::string> assets_;              // "kind:path" -> problem ("" fine)
-  std::map<std::string, std::set<std::string>> bankClips_;  // bank -> clip names its lists hold
-  std::map<std::string, std::vector<std::string>> bankLists_;  // bank -> "Type.field" of its lists
+  std::map<std::string, std::string> assets_;                             // "kind:path" -> problem ("" fine)
+  std::map<std::string, std::set<std::string>> bankClips_;                // bank -> clip names its lists hold
+  std::map<std::string, std::vector<std::string>> bankLists_;             // bank -> "Type.field" of its lists
   std::map<std::string, std::pair<std::string, std::string>> ownerSeen_;  // owner -> first file, where
   std::set<size_t> pendingUsed_;
+  std::map<std::string, std::unique_ptr<Component>> samples_;  // one of each type, never attached
 };
 
 }  // namespace zs::content_check

@@ -7,6 +7,7 @@
 
 #include "platform/audio/clip.h"
 #include "platform/content/check_internal.h"
+#include "platform/content/fields.h"
 #include "platform/content/loader.h"
 #include "platform/skeleton/atlas.h"
 #include "platform/ui/messages.h"
@@ -37,7 +38,8 @@ std::string Stem(const std::string& path) {
 }
 
 /// "A, B, C" (the first eight), for telling what a skeleton or list does have.
-template <class Range, class Get> std::string Listing(const Range& r, Get get) {
+template <class Range, class Get>
+std::string Listing(const Range& r, Get get) {
   std::string s;
   int n = 0;
   for (const auto& x : r) {
@@ -49,9 +51,12 @@ template <class Range, class Get> std::string Listing(const Range& r, Get get) {
 
 const char* AssetKind(Asset a) {
   switch (a) {
-    case Asset::Skeleton: return "skeleton";
-    case Asset::Image: return "image";
-    case Asset::Clip: return "clip";
+    case Asset::Skeleton:
+      return "skeleton";
+    case Asset::Image:
+      return "image";
+    case Asset::Clip:
+      return "clip";
   }
   return "asset";
 }
@@ -124,9 +129,12 @@ std::string Checker::AssetProblem(Asset kind, const std::string& path) {
     if (!IsFile(dir_ + "/" + file)) why = "no image \"" + path + "\" (no " + file + ")";
   } else {
     bool given = EndsWith(path, ".wav") || EndsWith(path, ".ogg");
-    bool there = given ? IsFile(dir_ + "/" + path) : IsFile(dir_ + "/" + path + ".wav") || IsFile(dir_ + "/" + path + ".ogg");
-    if (!there) why = "no clip \"" + path + "\" (no " + (given ? path : path + ".wav or .ogg") + ")";
-    else if (!AudioClips::Load(path)) why = "clip \"" + path + "\" does not decode";  // cached by the build
+    bool there =
+        given ? IsFile(dir_ + "/" + path) : IsFile(dir_ + "/" + path + ".wav") || IsFile(dir_ + "/" + path + ".ogg");
+    if (!there)
+      why = "no clip \"" + path + "\" (no " + (given ? path : path + ".wav or .ogg") + ")";
+    else if (!AudioClips::Load(path))
+      why = "clip \"" + path + "\" does not decode";  // cached by the build
   }
   return assets_[key] = why;
 }
@@ -164,6 +172,7 @@ void Checker::CheckNode(const FileTree& t, Node& n) {
   if (n.fromTemplate) return;
   for (const Comp& c : n.comps) {
     if (c.type == "Animator") CheckAnimator(t, n, c);
+    if (c.type == "Button") CheckButton(t, n, c);
     if (!names_) continue;
     CheckAssets(t, n, c);
     CheckParts(t, n, c);
@@ -192,8 +201,8 @@ void Checker::CheckParts(const FileTree& t, Node& n, const Comp& c) {
       for (const Leaf& l : leaves)
         if (!listed.count(l.value))
           Problem(t.rel, l.where,
-                  "names no clip of " + f.list + " (it has: " + Listing(listed, [](const std::string& s) { return s; }) +
-                      ")",
+                  "names no clip of " + f.list +
+                      " (it has: " + Listing(listed, [](const std::string& s) { return s; }) + ")",
                   "clip");
       continue;
     }
@@ -211,22 +220,50 @@ void Checker::CheckAnimator(const FileTree& t, Node& n, const Comp& c) {
   for (const Value& s : states.items()) {
     std::string where = n.path + ":Animator.states[" + s["name"].asString() + "]";
     const std::string& next = s["next"].asString();
-    if (!next.empty() && !names.count(next)) Problem(t.rel, where + ".next", "names no state \"" + next + "\"", "state");
+    if (!next.empty() && !names.count(next))
+      Problem(t.rel, where + ".next", "names no state \"" + next + "\"", "state");
     const Value& events = s["events"];
     for (size_t k = 0; k < events.size(); ++k) {
       const std::string& fn = events[k]["function"].asString();
-      if (!fn.empty() && !Messages::Known(fn))
-        Problem(t.rel, where + ".events[" + std::to_string(k) + "]", "calls \"" + fn + "\", which no component registers",
-                "event");
+      std::string at = where + ".events[" + std::to_string(k) + "]";
+      if (fn.empty()) continue;
+      if (!Messages::Known(fn))
+        Problem(t.rel, at, "calls \"" + fn + "\", which no component registers", "event");
+      else if (!Receives(n, fn))
+        Problem(t.rel, at, "calls \"" + fn + "\", which no component of its object has", "event");
     }
     const Value& tracks = s["tracks"];
     for (size_t k = 0; k < tracks.size(); ++k) {
       const std::string& path = tracks[k]["path"].asString();
       if (!path.empty() && !n.Find(path))
-        Problem(t.rel, where + ".tracks[" + std::to_string(k) + "]", "animates \"" + path + "\", which is no child of it",
-                "object");
+        Problem(t.rel, where + ".tracks[" + std::to_string(k) + "]",
+                "animates \"" + path + "\", which is no child of it", "object");
     }
   }
+}
+
+void Checker::CheckButton(const FileTree& t, Node& n, const Comp& c) {
+  const Value& calls = (*c.json)["onClick"];
+  for (size_t k = 0; k < calls.size(); ++k) {
+    const std::string& method = calls[k]["method"].asString();
+    const Value& target = calls[k]["target"];
+    // An unknown method or a dangling target is the loader's to report.
+    if (method.empty() || !Messages::Known(method) || !target.isString()) continue;
+    Node* to = t.Resolve(target.asString());
+    if (to && !Receives(*to, method))
+      Problem(t.rel, n.path + ":Button.onClick[" + std::to_string(k) + "]",
+              "calls \"" + method + "\" on \"" + to->path + "\", which has no component that handles it", "event");
+  }
+}
+
+bool Checker::Receives(const Node& obj, const std::string& method) {
+  for (const Comp& c : obj.comps) {
+    auto [it, fresh] = samples_.try_emplace(c.type);
+    if (fresh)
+      if (const TypeInfo* ti = ComponentRegistry::Get().Find(c.type); ti && ti->create) it->second = ti->create();
+    if (Messages::Handles(it->second.get(), method)) return true;
+  }
+  return false;
 }
 
 void Checker::CheckOwnerNames(const FileTree& t, Node& n, const Comp& c) {
@@ -234,9 +271,15 @@ void Checker::CheckOwnerNames(const FileTree& t, Node& n, const Comp& c) {
   for (const contract::Name& nm : names_->names()) {
     if (nm.at.owner != c.type) continue;
     switch (nm.kind) {
-      case Kind::Object: CheckChild(t, n, c, nm); break;
-      case Kind::Field: CheckRequired(t, n, c, nm); break;
-      case Kind::Clip: ownerSeen_.try_emplace(c.type, t.rel, where); break;
+      case Kind::Object:
+        CheckChild(t, n, c, nm);
+        break;
+      case Kind::Field:
+        CheckRequired(t, n, c, nm);
+        break;
+      case Kind::Clip:
+        ownerSeen_.try_emplace(c.type, t.rel, where);
+        break;
       case Kind::Animation:
       case Kind::Skin:
       case Kind::Slot:
@@ -248,7 +291,8 @@ void Checker::CheckOwnerNames(const FileTree& t, Node& n, const Comp& c) {
         CheckPart(t, where + (nm.at.field.empty() ? "" : "." + nm.at.field), nm.at, obj, nm.kind, nm.name, AskedBy(nm));
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   for (const contract::ClipList& l : names_->clipLists())
@@ -265,8 +309,10 @@ void Checker::CheckChild(const FileTree& t, Node& n, const Comp& c, const contra
     if (slash == std::string::npos) slash = nm.name.size();
     std::string step = nm.name.substr(from, slash - from);
     from = slash + 1;
-    if (!steps.empty() && steps.back() == "**") steps.back() += "/" + step;
-    else steps.push_back(step);
+    if (!steps.empty() && steps.back() == "**")
+      steps.back() += "/" + step;
+    else
+      steps.push_back(step);
   }
   std::vector<Node*> at{&n};
   for (const std::string& step : steps) {
@@ -394,8 +440,14 @@ void Checker::CheckPart(const FileTree& t, const std::string& where, const At& a
   std::string have;
   auto name_of = [](const auto& p) { return p->name; };
   switch (kind) {
-    case Kind::Animation: found = d.FindAnimation(name); have = Listing(d.animations, name_of); break;
-    case Kind::Skin: found = d.FindSkin(name); have = Listing(d.skins, name_of); break;
+    case Kind::Animation:
+      found = d.FindAnimation(name);
+      have = Listing(d.animations, name_of);
+      break;
+    case Kind::Skin:
+      found = d.FindSkin(name);
+      have = Listing(d.skins, name_of);
+      break;
     case Kind::Slot:
       found = d.FindSlot(name);
       have = Listing(d.slots, [](const SlotData& x) { return x.name; });
@@ -404,12 +456,13 @@ void Checker::CheckPart(const FileTree& t, const std::string& where, const At& a
       found = d.FindBone(name);
       have = Listing(d.bones, [](const BoneData& x) { return x.name; });
       break;
-    default: return;
+    default:
+      return;
   }
   if (!found)
     Problem(t.rel, where,
-            "skeleton \"" + path + "\" has no " + contract::KindName(kind) + " \"" + name + "\" (it has: " + have + ")" +
-                asked,
+            "skeleton \"" + path + "\" has no " + contract::KindName(kind) + " \"" + name + "\" (it has: " + have +
+                ")" + asked,
             contract::KindName(kind));
 }
 

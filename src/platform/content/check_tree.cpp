@@ -1,5 +1,4 @@
 #include "platform/content/check_internal.h"
-
 #include "platform/content/loader.h"
 
 namespace zs::content_check {

@@ -6,17 +6,28 @@ namespace zs::contract {
 
 const char* KindName(Kind k) {
   switch (k) {
-    case Kind::Scene: return "scene";
-    case Kind::Template: return "template";
-    case Kind::Text: return "text";
-    case Kind::Object: return "object";
-    case Kind::Field: return "reference";
-    case Kind::Animation: return "animation";
-    case Kind::Skin: return "skin";
-    case Kind::Slot: return "slot";
-    case Kind::Bone: return "bone";
-    case Kind::State: return "state";
-    case Kind::Clip: return "clip";
+    case Kind::Scene:
+      return "scene";
+    case Kind::Template:
+      return "template";
+    case Kind::Text:
+      return "text";
+    case Kind::Object:
+      return "object";
+    case Kind::Field:
+      return "reference";
+    case Kind::Animation:
+      return "animation";
+    case Kind::Skin:
+      return "skin";
+    case Kind::Slot:
+      return "slot";
+    case Kind::Bone:
+      return "bone";
+    case Kind::State:
+      return "state";
+    case Kind::Clip:
+      return "clip";
   }
   return "?";
 }

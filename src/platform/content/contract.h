@@ -37,8 +37,8 @@ enum class Kind {
   Skin,
   Slot,
   Bone,
-  State,      ///< an animator state
-  Clip,       ///< a clip name in a sound bank's clip lists
+  State,  ///< an animator state
+  Clip,   ///< a clip name in a sound bank's clip lists
 };
 const char* KindName(Kind k);
 
@@ -68,12 +68,12 @@ struct At {
 /// One name the code asks for.
 struct Name {
   Kind kind = Kind::Object;
-  At at;                  ///< owner-scoped names; empty for file-level ones (scenes, templates...)
-  std::string name;       ///< the name, path or child path asked for
-  std::string file;       ///< Object: the file ("scenes/Zestrels_Intro"); Template: a config key's file
-  std::string extra;      ///< Object/Child: component the object must carry; Clip: the bank; Template: the root's component
-  std::string by;         ///< who asks, for messages ("DataCtr::LoadGameObjCooking")
-  std::string origin;     ///< source file of the registration
+  At at;              ///< owner-scoped names; empty for file-level ones (scenes, templates...)
+  std::string name;   ///< the name, path or child path asked for
+  std::string file;   ///< Object: the file ("scenes/Zestrels_Intro"); Template: a config key's file
+  std::string extra;  ///< Object/Child: component the object must carry; Clip: the bank; Template: the root's component
+  std::string by;     ///< who asks, for messages ("DataCtr::LoadGameObjCooking")
+  std::string origin;  ///< source file of the registration
 };
 
 /// A content field whose values are asset paths.
@@ -186,6 +186,6 @@ bool Matches(std::string_view pattern, std::string_view text);
 #define ZS_CONTENT_NAMES_CAT2_(a, b) a##b
 #define ZS_CONTENT_NAMES_CAT_(a, b) ZS_CONTENT_NAMES_CAT2_(a, b)
 /// Registers a function that adds names to the registry (at global scope in a content_names.cpp).
-#define ZS_CONTENT_NAMES(...)                                                                \
+#define ZS_CONTENT_NAMES(...)                                                             \
   [[maybe_unused]] static const bool ZS_CONTENT_NAMES_CAT_(zs_content_names_, __LINE__) = \
       ::zs::contract::Register(__FILE__, __VA_ARGS__)

@@ -29,19 +29,24 @@ class Messages {
   using Handler = std::function<bool(Component*, const MessageArg&)>;  ///< false: wrong type
 
   template <class T> static bool Register(const std::string& name, void (T::*m)()) {
-    return Add(name, [m](Component* c, const MessageArg&) { return Call<T>(c, [&](T* t) { (t->*m)(); }); });
+    return Add(name, &IsA<T>,
+               [m](Component* c, const MessageArg&) { return Call<T>(c, [&](T* t) { (t->*m)(); }); });
   }
   template <class T> static bool Register(const std::string& name, void (T::*m)(const std::string&)) {
-    return Add(name, [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.s); }); });
+    return Add(name, &IsA<T>,
+               [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.s); }); });
   }
   template <class T> static bool Register(const std::string& name, void (T::*m)(std::string)) {
-    return Add(name, [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.s); }); });
+    return Add(name, &IsA<T>,
+               [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.s); }); });
   }
   template <class T> static bool Register(const std::string& name, void (T::*m)(float)) {
-    return Add(name, [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.f); }); });
+    return Add(name, &IsA<T>,
+               [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.f); }); });
   }
   template <class T> static bool Register(const std::string& name, void (T::*m)(int)) {
-    return Add(name, [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.i); }); });
+    return Add(name, &IsA<T>,
+               [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.i); }); });
   }
 
   /// Runs `name` on the first live component (enabled or not) of `target` that has it. False when no
@@ -49,6 +54,8 @@ class Messages {
   static bool Send(GameObject* target, const std::string& name, const MessageArg& arg = {});
   /// True when some type registered `name`.
   static bool Known(const std::string& name);
+  /// True when `c` is of a type that registered `name` (nothing runs; the content check asks).
+  static bool Handles(const Component* c, const std::string& name);
 
  private:
   template <class T, class F> static bool Call(Component* c, F&& f) {
@@ -57,8 +64,11 @@ class Messages {
     f(t);
     return true;
   }
-  static bool Add(const std::string& name, Handler h);
+  using TypeTest = bool (*)(const Component*);
+  template <class T> static bool IsA(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
+  static bool Add(const std::string& name, TypeTest isA, Handler h);
   static std::map<std::string, std::vector<Handler>>& Table();
+  static std::map<std::string, std::vector<TypeTest>>& Types();
 };
 
 /// The animator's name for the same registry.
