@@ -37,6 +37,7 @@ void Mixer::Submit(const std::vector<VoiceDesc>& want, bool paused) {
       }
       v.curGain = old->curGain;  // ramp from what is audible now
     }
+    if (!(v.cursor >= 0)) v.cursor = 0;  // NaN too: a cursor below the buffer would read before it
     if (v.cursor >= double(v.frames)) v.cursor = v.d.loop ? std::fmod(v.cursor, double(v.frames)) : double(v.frames);
   }
   voices_.swap(next);
@@ -66,7 +67,8 @@ void Mixer::Mix(float* out, int frames) {
     const float* s = v.d.data->data();
     const int ch = v.d.channels;
     const int rOff = ch >= 2 ? 1 : 0;  // mono feeds both sides; more than two: first two
-    const double step = double(v.d.frequency) * v.d.pitch / rate_;
+    // Never backwards (nor NaN): the cursor only moves up through the buffer.
+    const double step = std::max(0.0, double(v.d.frequency) * v.d.pitch / rate_);
     const int64_t n = v.frames;
     double cur = v.cursor;
     float g = v.curGain;

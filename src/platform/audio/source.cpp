@@ -1,7 +1,9 @@
 #include "platform/audio/source.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "platform/audio/audio_system.h"
 #include "platform/content/fields.h"
@@ -126,10 +128,29 @@ bool AudioSource::Advance(double dt, uint64_t frame) {
   return Active();
 }
 
+namespace {
+std::string Num(float x) {
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, x).ptr);
+}
+// Content meets the same bounds as the setters: a negative pitch would run playback backwards,
+// before the start of the clip's samples.
+bool VolumeRule(const float& v, std::string& why) {
+  if (v >= 0 && v <= 1) return true;
+  why = "must be from 0 to 1 (is " + Num(v) + ")";
+  return false;
+}
+bool PitchRule(const float& p, std::string& why) {
+  if (p >= 0 && p <= 3) return true;
+  why = "must be from 0 to 3 (is " + Num(p) + ")";
+  return false;
+}
+}  // namespace
+
 void AudioSource::Fields(FieldList<AudioSource>& f) {
   f.add("clip", &AudioSource::clip_)
-      .add("volume", &AudioSource::volume_)
-      .add("pitch", &AudioSource::pitch_)
+      .add("volume", &AudioSource::volume_, VolumeRule)
+      .add("pitch", &AudioSource::pitch_, PitchRule)
       .add("loop", &AudioSource::loop_)
       .add("playOnAwake", &AudioSource::playOnAwake_)
       .add("mute", &AudioSource::mute_);

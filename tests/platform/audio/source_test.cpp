@@ -273,4 +273,14 @@ TEST_F(AudioSourceTest, ContentFieldsReachTheSource) {
   EXPECT_TRUE(s->mute());
   ASSERT_TRUE(t->Field("playOnAwake"));
   ASSERT_TRUE(t->Field("pitch"));
+  // Content meets the setters' bounds: each value outside them is one error and changes nothing
+  // (a negative pitch would play backwards from before the first sample).
+  struct Bad { const char* field; double v; } bad[] = {{"pitch", -1}, {"pitch", 4}, {"volume", -0.5}, {"volume", 2}};
+  for (const Bad& b : bad) {
+    ReadContext c(&w, "scene.json");
+    EXPECT_TRUE(t->Field(b.field)->read(*s, Value(b.v), c)) << b.field << " " << b.v;
+    EXPECT_EQ(c.errors, 1) << b.field << " " << b.v;
+  }
+  EXPECT_FLOAT_EQ(s->volume(), 0.3f);
+  EXPECT_FLOAT_EQ(s->pitch(), 1.f);
 }
