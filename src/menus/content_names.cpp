@@ -15,12 +15,14 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
        {&IntroFruitsManager::ClipBGIntro, &IntroFruitsManager::ClipBtn, &IntroFruitsManager::ClipVoice})
     n.Clip("IntroFruitsManager", "AudioMN", *clip);
   n.Scene(IntroFruitsManager::SceneMenu, "IntroFruitsManager::LoadSceneMenu");
+  // The autoplay route "intro" (src/app/autoplay.cpp) waits for the play button by name.
+  n.Object("scenes/Zestrels_Intro", "BtnPlay", "the autoplay route intro", "Button");
 
   // The control layer is made once, in the first scene, and looked up there by name.
   n.Object("scenes/Zestrels_Intro", UIControllFruits::ObjectName, "UIControllFruits::Instance", "UIControllFruits");
-  n.Clip("UIControllFruits", "AudioManager", "home 1");
-  n.Clip("UIControllFruits", "AudioManager", "home 2");
-  n.Clip("UIControllFruits", "AudioMN", "Bonus-Item");
+  n.Clip("UIControllFruits", "AudioManager", UIControllFruits::ClipHomeArm);
+  n.Clip("UIControllFruits", "AudioManager", UIControllFruits::ClipHomeGo);
+  n.Clip("UIControllFruits", "AudioMN", UIControllFruits::ClipBtn);
   n.Assets("UIControllFruits", "m_SpriteBtnHomeActive", zs::contract::Asset::Image);
 
   n.Required("TutorialCtr", "Hand", "MN_Hand");

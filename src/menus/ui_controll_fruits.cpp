@@ -26,7 +26,7 @@ Routine After(float delay, Action callback) {
   callback();
 }
 
-void PlayServiceSound(const char* name) {
+void PlayServiceSound(const std::string& name) {
   if (AudioManager* am = AudioManager::Instance()) am->PlayNewSoundV1(name, 1, false, false, nullptr);
 }
 }  // namespace
@@ -116,7 +116,7 @@ void UIControllFruits::ClickBtnHome() {
     m_IsWaitActiveBtnHome = true;
     // Without an armed picture the button stays armed: every later tap acts as a second one.
     if (!m_SpriteBtnHomeActive) return;
-    PlayServiceSound("home 1");
+    PlayServiceSound(ClipHomeArm);
     ChaneImageBtnHome(m_SpriteBtnHomeActive);
     WaitCallAction(kHomeArmSeconds, Bind(this, [this] {
                      if (!m_SpriteBtnHomeClick) return;
@@ -125,7 +125,7 @@ void UIControllFruits::ClickBtnHome() {
                    }));
     return;
   }
-  PlayServiceSound("home 2");
+  PlayServiceSound(ClipHomeGo);
   if (p_OnHome) p_OnHome();
 }
 
@@ -138,7 +138,7 @@ void UIControllFruits::ClickBtnReset() {
 }
 
 void UIControllFruits::PlayAudioBtn() {
-  if (AudioMN* bank = AudioMN::Instance()) bank->PlayAudioSetting("Bonus-Item", false, 1, 0, nullptr);
+  if (AudioMN* bank = AudioMN::Instance()) bank->PlayAudioSetting(ClipBtn, false, 1, 0, nullptr);
 }
 
 void UIControllFruits::ChaneImageBtnHome(SpritePtr _SpriteBnt) {

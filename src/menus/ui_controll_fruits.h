@@ -28,6 +28,10 @@ class UIControllFruits : public zs::Component {
  public:
   /// Name of the layer's root object (and of its template).
   static inline const std::string ObjectName = "UI_Controll";
+  // Clips: the home button's two taps (sound service) and the button sound (persistent bank).
+  static inline const std::string ClipHomeArm = "home 1";
+  static inline const std::string ClipHomeGo = "home 2";
+  static inline const std::string ClipBtn = "Bonus-Item";
   /// Seconds the home button stays armed after a first tap.
   static constexpr float kHomeArmSeconds = 3.f;
 
