@@ -8,6 +8,13 @@
 
 using namespace zs;
 
+namespace {
+// The comparisons are made against 1, as the skeleton's own mask interaction does: where any
+// sprite mask drew, the buffer holds at least 1 (masks write their id), elsewhere 0. So
+// LessEqual draws inside masks and Greater outside them; with 0 Greater would draw nowhere.
+constexpr int kMaskStencilRef = 1;
+}  // namespace
+
 void SpineControll::Awake() {
   p_Skele = GetComponent<SkeletonAnimation>();
   if (!p_Skele) p_SkeleGraphic = GetComponent<SkeletonGraphic>();
@@ -168,12 +175,20 @@ void SpineControll::ChangeRenderMatsProperty(StencilComp stencilCompare) {
   Renderer* rd = m_SpineMeshRD.get();
   if (!rd) return;
   m_MatToReplaceList.clear();
-  // Our renderers draw with one shared material; without one they use the global default,
-  // which is left alone so that unrelated sprites keep drawing unmasked.
-  std::vector<MaterialPtr> shared;
-  if (auto m = rd->sharedMaterial()) shared.push_back(m);
+  // Our renderers draw with one shared material. Without one of its own the skeleton draws
+  // with the global default that every sprite shares: it gets its own copy first, so the
+  // stencil reaches this skeleton and no one else.
+  if (!rd->sharedMaterial() || rd->sharedMaterial() == Material::Default()) {
+    MaterialPtr own = Material::Default()->Clone();
+    own->name(own->name() + " (Instance)");
+    rd->sharedMaterial(own);
+  }
+  std::vector<MaterialPtr> shared{rd->sharedMaterial()};
   for (auto& m : Utilities::RemoveCollectionDuplicate(shared)) m_MatToReplaceList.push_back(m);
-  for (auto& m : m_MatToReplaceList) m->SetFloat("_StencilComp", float(int(stencilCompare)));
+  for (auto& m : m_MatToReplaceList) {
+    m->SetFloat("_StencilComp", float(int(stencilCompare)));
+    m->SetFloat("_Stencil", float(kMaskStencilRef));
+  }
 }
 
 ZS_COMPONENT(SpineControll)

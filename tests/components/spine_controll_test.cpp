@@ -3,6 +3,7 @@
 // and skipping silently when there is no skeleton.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "components/spine_controll.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gpu.h"
+#include "platform/render/sprite.h"
+#include "platform/skeleton/atlas.h"
 #include "skeleton_fixture.h"
 
 using namespace zs;
@@ -210,12 +215,158 @@ TEST_F(SpineControllTest, MaskInteractionAndMaterialStencil) {
   }
   ASSERT_EQ(ctl->m_MatToReplaceList.size(), 1u);
   EXPECT_EQ(ctl->m_MatToReplaceList[0], mat);
+  EXPECT_EQ(mat->GetFloat("_Stencil"), 1.f);  // compared with what the masks leave: >= 1 inside
+}
 
-  // Without a material of its own the renderer draws with the global default, left untouched.
-  hero->sharedMaterial(nullptr);
-  ctl->ChangeRenderMatsProperty(StencilComp::Greater);
-  EXPECT_TRUE(ctl->m_MatToReplaceList.empty());
-  EXPECT_FALSE(Material::Default()->HasProperty("_StencilComp"));
+// Without a material of its own a skeleton draws with the global default every sprite shares:
+// it gets its own copy, and neither the default nor a skeleton beside it changes.
+TEST(SpineControllMasking, ASkeletonWithoutItsOwnMaterialGetsOneAndOnlyItChanges) {
+  World w;
+  for (MaterialPtr start : {MaterialPtr(), Material::Default()}) {
+    SCOPED_TRACE(start ? "the global default" : "no material");
+    auto* hero = MakeHero();
+    auto* beside = MakeHero("Beside");
+    hero->sharedMaterial(start);
+    beside->sharedMaterial(start);
+    auto* ctl = hero->gameObject()->AddComponent<SpineControll>();
+    ctl->ChangeMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask, true);
+    MaterialPtr own = hero->sharedMaterial();
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, Material::Default());
+    EXPECT_EQ(own->shaderName(), "Sprites/Default");
+    ASSERT_EQ(ctl->m_MatToReplaceList, std::vector<MaterialPtr>{own});
+    EXPECT_EQ(own->Stencil().comp, StencilComp::Greater);
+    EXPECT_EQ(own->Stencil().ref, 1);
+    EXPECT_EQ(beside->sharedMaterial(), start);
+    EXPECT_FALSE(Material::Default()->HasProperty("_StencilComp"));
+    ctl->ChangeMaskInteraction(SpriteMaskInteraction::None, true);
+    EXPECT_EQ(hero->sharedMaterial(), own);  // copied once, then kept
+    EXPECT_EQ(own->Stencil().comp, StencilComp::Always);
+  }
+}
+
+namespace {
+
+// A 64 x 64 screen (one world unit a pixel, origin at the centre, blue background) with a
+// sprite mask over the left half, as the game's root masks write it (id 128), and a red
+// skeleton square over the whole screen drawn after it. The draw list is built every frame;
+// where a GL context can be made the frame is drawn too and read back.
+class SpineMaskDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WorldConfig cfg;
+    cfg.screenWidth = cfg.screenHeight = 64;
+    world = std::make_unique<World>(cfg);
+    render = world->Sys<RenderSystem>();
+    render->alwaysBuild = true;
+    std::string err;
+    target = Offscreen::Create(64, 64, &err);
+    if (target) render->device(&target->device());
+    else noGl = err;
+    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->gameObject()->tag("MainCamera");
+    cam->orthographicSize(32);
+    cam->backgroundColor({0, 0, 1, 1});
+    cam->transform()->position({0, 0, -10});
+    white = std::make_shared<Texture>("white4", 4, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) white->SetPixel(x, y, Color::White());
+    white->smooth = false;
+
+    auto maskMat = std::make_shared<Material>("SpriteMask/Mask");
+    maskMat->renderQueue(3000);
+    maskMat->SetFloat("_Stencil", 128);
+    maskMat->SetFloat("_StencilComp", float(int(StencilComp::Always)));
+    auto* mask = GameObject::Create("Mask")->AddComponent<SpriteRenderer>();
+    mask->sprite(Sprite::Create(white, {0, 0}, 4));  // 1 x 1 unit, pivot bottom-left
+    mask->transform()->position({-32, -32, 0});
+    mask->transform()->localScale({32, 64, 1});
+    mask->sharedMaterial(maskMat);
+
+    hero = GameObject::Create("Square")->AddComponent<SkeletonAnimation>();
+    hero->InitializeWith(SquareData());
+    hero->sortingOrder(1);
+    ctl = hero->gameObject()->AddComponent<SpineControll>();
+    world->Step(1.f / 60);
+  }
+  void TearDown() override {
+    if (world) render->device(nullptr);
+    world.reset();
+    target.reset();
+  }
+  SkeletonDataPtr SquareData() {
+    std::string err;
+    auto atlas = Atlas::Parse("square.png\nsize: 4,4\nsquare\nbounds: 0,0,4,4\n", "square.atlas", &err);
+    EXPECT_TRUE(atlas) << err;
+    atlas->pages[0].texture = white;
+    auto d = SkeletonJson::Read(R"({"skeleton":{"spine":"4.2.40"},"bones":[{"name":"root"}],
+        "slots":[{"name":"square","bone":"root","attachment":"square","color":"ff0000ff"}],
+        "skins":[{"name":"default","attachments":{"square":{"square":{"width":64,"height":64}}}}]})",
+                                atlas, "square.json", &err);
+    EXPECT_TRUE(d) << err;
+    return d;
+  }
+  /// The stencil state the skeleton's square is drawn with this frame.
+  StencilState SquareStencil() const {
+    for (const DrawItem& it : render->list().items())
+      if (it.texture == white.get() && it.key.orderInLayer == 1) return it.stencil;
+    ADD_FAILURE() << "the skeleton was not drawn";
+    return {};
+  }
+  /// Red where the square shows at a pixel counted from the bottom-left; blue where it does not.
+  bool RedAt(int x, int y) {
+    std::vector<uint8_t> px;
+    EXPECT_TRUE(target->device().ReadPixels(64, 64, px));
+    const uint8_t* p = &px[(size_t(63 - y) * 64 + size_t(x)) * 4];
+    EXPECT_TRUE((p[0] == 255 && p[2] == 0) || (p[0] == 0 && p[2] == 255))
+        << "pixel " << x << "," << y << " is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    return p[0] == 255;
+  }
+
+  std::unique_ptr<World> world;
+  RenderSystem* render = nullptr;
+  std::unique_ptr<OffscreenTarget> target;
+  std::string noGl;
+  TexturePtr white;
+  SkeletonAnimation* hero = nullptr;
+  SpineControll* ctl = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SpineMaskDrawTest, TheSkeletonShowsInsideOutsideOrRegardlessOfTheMask) {
+  struct Case {
+    SpriteMaskInteraction interaction;
+    bool manual;
+    bool inside, outside;  // whether the square shows there
+  };
+  const Case cases[] = {
+      {SpriteMaskInteraction::VisibleOutsideMask, true, false, true},
+      {SpriteMaskInteraction::VisibleInsideMask, true, true, false},
+      {SpriteMaskInteraction::None, true, true, true},
+      {SpriteMaskInteraction::VisibleOutsideMask, false, false, true},
+      {SpriteMaskInteraction::VisibleInsideMask, false, true, false},
+      {SpriteMaskInteraction::None, false, true, true},
+  };
+  if (!target) std::cout << "[   INFO   ] pixels not checked, no GL context: " << noGl << "\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EnumName(c.interaction) + (c.manual ? " manual" : ""));
+    ctl->ChangeMaskInteraction(c.interaction, c.manual);
+    world->Step(1.f / 60);
+    const StencilState st = SquareStencil();
+    if (c.inside != c.outside) {
+      EXPECT_EQ(st.comp, c.inside ? StencilComp::LessEqual : StencilComp::Greater);
+      EXPECT_EQ(int(st.ref), 1);
+    } else {
+      EXPECT_TRUE(st.comp == StencilComp::Always || st.comp == StencilComp::Disabled) << int(st.comp);
+    }
+    EXPECT_FALSE(st.write);
+    if (!target) continue;
+    for (int y : {4, 32, 60}) {
+      EXPECT_EQ(RedAt(8, y), c.inside) << "inside the mask, row " << y;
+      EXPECT_EQ(RedAt(56, y), c.outside) << "outside the mask, row " << y;
+    }
+  }
 }
 
 TEST(SpineControllMissing, EveryOperationIsSkippedWithoutASkeleton) {
