@@ -166,6 +166,9 @@ const Fault kFaults[] = {
      "scenes/Intro.json", "IntroManager:IntroFruitsManager.m_SpineCtr", R"(reference "Titel" names no object)"},
     {"ComponentType", "scenes/Intro.json", R"({"type": "SpriteRenderer")", R"({"type": "SpriteRender")", "type",
      "scenes/Intro.json", "Decor", R"(unknown component type "SpriteRender")"},
+    {"FieldInAPlacedTemplate", "Resources/Transition.json", R"("m_TransitionType")", R"("m_TransitionTyp")", "field",
+     "Resources/Transition.json", "Transition/Fade:CSceneTransitionController.m_TransitionTyp",
+     R"(unknown field "m_TransitionTyp")"},
     {"Syntax", "scenes/Logo.json", R"("objects": [)", R"("objects": [[)", "parse", "scenes/Logo.json", "", ""},
 };
 

@@ -68,7 +68,8 @@ std::string LoaderKind(const std::string& what) {
 }
 }  // namespace
 
-void Checker::LoaderMessage(const std::string& rel, const std::string& file, const std::string& line) {
+void Checker::LoaderMessage(const FileTree& tree, const std::string& file, const std::string& line) {
+  const std::string& rel = tree.rel;
   std::string rest = StartsWith(line, (file + ": ").c_str()) ? line.substr(file.size() + 2) : line;
   std::string where, what = rest;
   // "<where>: <what>", where a where never quotes (messages quote the names they mention).
@@ -76,6 +77,12 @@ void Checker::LoaderMessage(const std::string& rel, const std::string& file, con
   if (cut != std::string::npos && rest.substr(0, cut).find('"') == std::string::npos) {
     where = rest.substr(0, cut);
     what = rest.substr(cut + 2);
+  }
+  loaderLines_.insert(rel + "\n" + where + "\n" + what);
+  std::string object = where.substr(0, where.find(':'));
+  if (const Node* n = where.empty() ? nullptr : tree.AtPath(object); n && n->fromTemplate()) {
+    std::string there = n->origin.file + "\n" + n->origin.path + where.substr(object.size()) + "\n" + what;
+    if (loaderLines_.count(there)) return;
   }
   Problem(rel, where, what, LoaderKind(what));
 }
@@ -256,28 +263,13 @@ ContentReport CheckContent(const std::string& assetsDir, const CheckOptions& opt
     InstallContentHooks(w);
     Checker ck(assetsDir, options, rep);
     TemplateCache templates(assetsDir);
-    auto built = [&](const BuildResult& r, const std::string& file, const std::string& rel) {
-      for (const std::string& m : r.messages) ck.LoaderMessage(rel, file, m);
+    auto built = [&](const BuildResult& r, const std::string& file, const FileTree& tree) {
+      for (const std::string& m : r.messages) ck.LoaderMessage(tree, file, m);
       for (GameObject* g : r.roots) w.Destroy(g);
       w.Step(0);
     };
     const fs::path root(assetsDir);
-    for (const std::string& f : JsonFiles(root / "scenes", false)) {
-      std::string rel = fs::relative(f, root).generic_string();
-      ++rep.files;
-      std::string err;
-      auto doc = ReadJsonFile(f, &err);
-      if (!doc) {
-        ck.Problem(rel, "", err, "parse");
-        continue;
-      }
-      if (!doc->isObject() || !(*doc)["objects"].isArray()) {
-        ck.Problem(rel, "", "not a scene file (expected {\"scene\": name, \"objects\": [...]})", "parse");
-        continue;
-      }
-      built(BuildSceneFile(w, f, /*activate=*/false), f, rel);
-      ck.Check(MakeTree(rel, *doc, false, templates));
-    }
+    // Templates first, so that a scene placing one can leave out what its file showed.
     const fs::path res = root / "Resources";
     for (const std::string& f : JsonFiles(res, true)) {
       std::string rel = fs::relative(f, root).generic_string();
@@ -300,8 +292,26 @@ ContentReport CheckContent(const std::string& assetsDir, const CheckOptions& opt
         ck.Problem(rel, "", "a template file holds one object", "parse");
         continue;
       }
-      built(BuildTree(w, *tree, f, nullptr, /*activate=*/false), f, rel);
-      ck.Check(MakeTree(rel, *tree, true, templates));
+      FileTree t = MakeTree(rel, *tree, true, templates);
+      built(BuildTree(w, *tree, f, nullptr, /*activate=*/false), f, t);
+      ck.Check(std::move(t));
+    }
+    for (const std::string& f : JsonFiles(root / "scenes", false)) {
+      std::string rel = fs::relative(f, root).generic_string();
+      ++rep.files;
+      std::string err;
+      auto doc = ReadJsonFile(f, &err);
+      if (!doc) {
+        ck.Problem(rel, "", err, "parse");
+        continue;
+      }
+      if (!doc->isObject() || !(*doc)["objects"].isArray()) {
+        ck.Problem(rel, "", "not a scene file (expected {\"scene\": name, \"objects\": [...]})", "parse");
+        continue;
+      }
+      FileTree t = MakeTree(rel, *doc, false, templates);
+      built(BuildSceneFile(w, f, /*activate=*/false), f, t);
+      ck.Check(std::move(t));
     }
     ck.Finish();
   }

@@ -28,9 +28,14 @@ struct Node {
   Node* parent = nullptr;
   std::vector<std::unique_ptr<Node>> children;
   std::vector<Comp> comps;
-  /// Set when this object's content comes from a template that is checked as a file of its
-  /// own: faults inside it are reported there, once, not again in each file that places it.
-  bool fromTemplate = false;
+  /// Where a template's content placed in this file is checked on its own: faults inside it
+  /// are reported there, once, not again in each file that places it.
+  struct Origin {
+    std::string file;  ///< the template's file ("Resources/UI_Controll.json"); empty: this file
+    std::string path;  ///< this object's path in it
+  };
+  Origin origin;
+  bool fromTemplate() const { return !origin.file.empty(); }
 
   /// Child path with Transform::Find's rules ("A/B": a child A with a child B).
   Node* Find(const std::string& childPath) const;
@@ -48,6 +53,8 @@ struct FileTree {
   /// An object path as a reference field in this file names it (the loader's rules).
   Node* Resolve(const std::string& path) const;
   void ForEach(const std::function<void(Node&)>& f) const;
+  /// The object whose path is `path` exactly.
+  Node* AtPath(const std::string& path) const;
 };
 
 /// Reads template files once for the whole check.
@@ -87,8 +94,9 @@ class Checker {
   /// One problem; repeated ones (same file, object, kind and `key`, else text) are dropped.
   void Problem(const std::string& file, const std::string& where, const std::string& what, const std::string& kind,
                const std::string& key = "");
-  /// A line the loader logged while building `file` (the path it was given), filed under `rel`.
-  void LoaderMessage(const std::string& rel, const std::string& file, const std::string& line);
+  /// A line the loader logged while building `file` (the path it was given) into `tree`. One
+  /// about a template's content that the template's own file showed already is dropped.
+  void LoaderMessage(const FileTree& tree, const std::string& file, const std::string& line);
   /// A text resource ("Resources/Config/General_Game_Config.json") and its parsed value, if any.
   void Text(const std::string& rel, std::unique_ptr<Value> parsed);
   void Check(FileTree tree);
@@ -143,6 +151,7 @@ class Checker {
   ContentReport& rep_;
   const contract::Names* names_;
   std::set<std::string> seen_;
+  std::set<std::string> loaderLines_;                    // "file\nwhere\nwhat" of each loader line
   std::map<std::string, FileTree> trees_;                // by rel
   std::map<std::string, std::unique_ptr<Value>> texts_;  // by rel; null when it did not parse
   std::map<std::string, SkeletonInfo> skeletons_;

@@ -169,7 +169,7 @@ std::vector<Checker::Leaf> Checker::Values(const Node& n, const Comp& c, const s
 // ---- per object ----
 
 void Checker::CheckNode(const FileTree& t, Node& n) {
-  if (n.fromTemplate) return;
+  if (n.fromTemplate()) return;
   for (const Comp& c : n.comps) {
     if (c.type == "Animator") CheckAnimator(t, n, c);
     if (c.type == "Button") CheckButton(t, n, c);

@@ -30,6 +30,14 @@ bool Node::HasComponent(const std::string& spec) const {
   return false;
 }
 
+Node* FileTree::AtPath(const std::string& path) const {
+  Node* found = nullptr;
+  ForEach([&](Node& n) {
+    if (!found && n.path == path) found = &n;
+  });
+  return found;
+}
+
 Node* FileTree::Resolve(const std::string& path) const {
   size_t slash = path.find('/');
   std::string head = path.substr(0, slash);
@@ -79,7 +87,9 @@ class TreeMaker {
  public:
   TreeMaker(FileTree& t, TemplateCache& c) : tree_(t), templates_(c) {}
 
-  std::unique_ptr<Node> Make(const Value& v, Node* parent, bool fromTemplate, int depth) {
+  /// `from`: the template file and the path in it where this entry's content is checked on
+  /// its own; empty file when it is this file's.
+  std::unique_ptr<Node> Make(const Value& v, Node* parent, const Node::Origin& from, int depth) {
     if (!v.isObject()) return nullptr;
     if (const Value* t = v.find("template")) {
       if (!t->isString() || depth >= 8) return nullptr;
@@ -88,27 +98,34 @@ class TreeMaker {
       auto merged = std::make_unique<Value>(*tpl);
       for (auto& [key, val] : v.members())
         if (key != "template") merged->set(key, val);
-      // The template file is checked on its own; what the entry replaces is this file's.
-      bool ownRoot = v.has("components");
-      bool ownChildren = v.has("children");
       const Value& m = *tree_.keep.emplace_back(std::move(merged));
-      return MakeObject(m, parent, fromTemplate || !ownRoot, fromTemplate || !ownChildren, depth + 1);
+      // The template file is checked on its own; what the entry replaces is this file's.
+      Node::Origin inside = from;
+      if (inside.file.empty()) inside = {"Resources/" + t->asString() + ".json", NameOf(*tpl)};
+      Node::Origin root = v.has("components") ? from : inside;
+      Node::Origin kids = v.has("children") ? from : inside;
+      return MakeObject(m, parent, root, kids, depth + 1);
     }
-    return MakeObject(v, parent, fromTemplate, fromTemplate, depth);
+    return MakeObject(v, parent, from, from, depth);
   }
 
  private:
-  std::unique_ptr<Node> MakeObject(const Value& v, Node* parent, bool rootFromTemplate, bool childrenFromTemplate,
+  static std::string NameOf(const Value& v) { return v["name"].isString() ? v["name"].asString() : "GameObject"; }
+
+  std::unique_ptr<Node> MakeObject(const Value& v, Node* parent, const Node::Origin& self, const Node::Origin& kids,
                                    int depth) {
     auto n = std::make_unique<Node>();
-    n->name = v["name"].isString() ? v["name"].asString() : "GameObject";
+    n->name = NameOf(v);
     n->path = parent ? parent->path + "/" + n->name : n->name;
     n->parent = parent;
-    n->fromTemplate = rootFromTemplate;
+    n->origin = self;
     for (const Value& c : v["components"].items())
       if (c.isObject() && c["type"].isString()) n->comps.push_back({c["type"].asString(), &c});
-    for (const Value& k : v["children"].items())
-      if (auto child = Make(k, n.get(), childrenFromTemplate, depth)) n->children.push_back(std::move(child));
+    for (const Value& k : v["children"].items()) {
+      Node::Origin below = kids;
+      if (!below.file.empty()) below.path += "/" + (k["name"].isString() ? k["name"].asString() : "GameObject");
+      if (auto child = Make(k, n.get(), below, depth)) n->children.push_back(std::move(child));
+    }
     return n;
   }
 
@@ -124,10 +141,10 @@ FileTree MakeTree(const std::string& rel, const Value& doc, bool isTemplate, Tem
   t.isTemplate = isTemplate;
   TreeMaker maker(t, templates);
   if (isTemplate) {
-    if (auto r = maker.Make(doc, nullptr, false, 0)) t.roots.push_back(std::move(r));
+    if (auto r = maker.Make(doc, nullptr, {}, 0)) t.roots.push_back(std::move(r));
   } else {
     for (const Value& o : doc["objects"].items())
-      if (auto r = maker.Make(o, nullptr, false, 0)) t.roots.push_back(std::move(r));
+      if (auto r = maker.Make(o, nullptr, {}, 0)) t.roots.push_back(std::move(r));
   }
   return t;
 }
