@@ -93,7 +93,8 @@ std::string Value::Dump() const {
     case Kind::Bool: return b_ ? "true" : "false";
     case Kind::Number: {
       char buf[64];
-      if (n_ == double(int64_t(n_)) && n_ > -1e15 && n_ < 1e15) std::snprintf(buf, sizeof buf, "%lld", (long long)n_);
+      // Range first: the cast of a number beyond int64 (1e20) would be undefined.
+      if (n_ > -1e15 && n_ < 1e15 && n_ == double(int64_t(n_))) std::snprintf(buf, sizeof buf, "%lld", (long long)n_);
       else std::snprintf(buf, sizeof buf, "%.9g", n_);
       return buf;
     }
