@@ -1,4 +1,6 @@
-// Per-frame cost of the engine core: updating components, waiting routines, running tweens.
+// Per-frame cost of the engine core: updating components, resuming routines, running tweens.
+// Arguments: objects, routines, tweens, depth (objects sit in chains of that many levels, as
+// scene content nests them; 1: every object is a root).
 #include <benchmark/benchmark.h>
 
 #include "platform/core/world.h"
@@ -20,20 +22,27 @@ class Spin : public Component {
   }
 };
 
-Routine Waiter() {
-  for (;;) co_await WaitForSeconds{1000.f};
+// Half resume every frame, half every 0.05 s (every third frame): the resumption is timed, not
+// only the check of a wait that never ends.
+Routine Waiter(bool everyFrame) {
+  for (;;) {
+    if (everyFrame) co_await NextFrame{};
+    else co_await WaitForSeconds{0.05f};
+  }
 }
 
 void BM_Frame(benchmark::State& st) {
   World w;
   const int objects = int(st.range(0)), routines = int(st.range(1)), tweens = int(st.range(2));
+  const int depth = int(st.range(3));
   std::vector<GameObject*> objs;
   for (int i = 0; i < objects; ++i) {
-    auto* go = GameObject::Create("O" + std::to_string(i));
+    Transform* parent = i % depth ? objs.back()->transform() : nullptr;
+    auto* go = GameObject::Create("O" + std::to_string(i), parent);
     go->AddComponent<Spin>();
     objs.push_back(go);
   }
-  for (int i = 0; i < routines; ++i) objs[size_t(i) % objs.size()]->GetComponent<Spin>()->StartCoroutine(Waiter());
+  for (int i = 0; i < routines; ++i) objs[size_t(i) % objs.size()]->GetComponent<Spin>()->StartCoroutine(Waiter(i % 2 == 0));
 #ifdef ZS_BENCH_TWEENS
   for (int i = 0; i < tweens; ++i)
     Tweens::DOMove(objs[size_t(i) % objs.size()]->transform(), Vec3{float(i), 1, 0}, 1000.f).SetLoops(-1, LoopType::Yoyo);
@@ -45,5 +54,9 @@ void BM_Frame(benchmark::State& st) {
 }
 }  // namespace
 
-BENCHMARK(BM_Frame)->Args({2000, 2000, 5000})->Args({2000, 0, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)
+    ->Args({2000, 2000, 5000, 1})
+    ->Args({2000, 0, 0, 1})
+    ->Args({2000, 2000, 5000, 6})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -40,72 +40,98 @@ void RoutineScheduler::Clear() {
   while (!entries_.empty()) {
     std::vector<Entry> gone;
     gone.swap(entries_);
+    index_.clear();
     for (auto& e : gone)
       if (e.h) e.h.destroy();
   }
 }
 
+RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) {
+  auto it = index_.find(id);
+  if (it == index_.end() || it->second >= entries_.size() || entries_[it->second].id != id) return nullptr;
+  return &entries_[it->second];
+}
+const RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) const {
+  return const_cast<RoutineScheduler*>(this)->Find(id);
+}
+
+void RoutineScheduler::Push(Entry e) {
+  index_[e.id] = entries_.size();
+  entries_.push_back(std::move(e));
+}
+
 RoutineHandle RoutineScheduler::Start(Routine r, Component* owner, const std::string& tag) {
   if (!r.valid()) return {};
-  Entry e{nextId_++, r.release(), Ref<Component>(owner), owner != nullptr, tag};
-  uint64_t id = e.id;
-  entries_.push_back(std::move(e));
+  uint64_t id = nextId_++;
+  Push(Entry{id, r.release(), Ref<Component>(owner), owner != nullptr, tag, false, 0, {}});
   Resume(entries_.size() - 1);  // runs to its first suspension now
   return {id};
 }
 
 void RoutineScheduler::Resume(size_t index) {
+  const uint64_t id = entries_[index].id;
   Routine::Handle h = entries_[index].h;
   auto& p = h.promise();
   p.wait = WaitKind::None;
   p.pred = nullptr;
   h.resume();
-  // `entries_` may have grown during the resume; re-find by handle.
+  // `entries_` may have grown during the resume (references into it are stale) but entries
+  // only move in Compact, which no resume reaches. Gone only if the resumed code cleared the
+  // scheduler, which destroyed this frame too.
+  Entry* self = index < entries_.size() && entries_[index].id == id ? &entries_[index] : Find(id);
+  if (!self) return;
   if (h.done()) {
-    uint64_t finished = 0;
-    for (auto& e : entries_)
-      if (e.h == h) {
-        e.done = true;
-        finished = e.id;
-      }
-    // A routine awaiting this one carries on in the same frame, as if the child's code were inline.
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      Entry& w = entries_[i];
-      if (w.done || !w.h || w.h.done()) continue;
-      auto& wp = w.h.promise();
-      if (wp.wait != WaitKind::Routine || wp.waitOn != finished) continue;
-      if (w.owned && (!w.owner || !w.owner->gameObject()->activeInHierarchy())) continue;
-      Resume(i);
-      break;  // one awaiter per routine
-    }
+    self->done = true;
+    WakeWaiter(*self);
     return;
   }
   if (p.pendingChild) {
     Routine* child = p.pendingChild;
     p.pendingChild = nullptr;
-    Ref<Component> owner;
-    bool owned = false;
-    std::string tag = "DEFAULT";
-    for (auto& e : entries_)
-      if (e.h == h) {
-        owner = e.owner;
-        owned = e.owned;
-        tag = e.tag;
-      }
-    Entry ce{nextId_++, child->release(), owner, owned, tag};
-    uint64_t cid = ce.id;
+    const uint64_t cid = nextId_++;
+    Entry ce{cid, child->release(), self->owner, self->owned, self->tag, false, id, {}};
     p.wait = WaitKind::Routine;
     p.waitOn = cid;
-    entries_.push_back(std::move(ce));
+    Push(std::move(ce));
     Resume(entries_.size() - 1);
+    return;
   }
+  if (p.wait == WaitKind::Routine)  // WaitRoutine on a handle
+    if (Entry* target = Find(p.waitOn); target && target != self) {
+      if (!target->waiter) target->waiter = id;
+      else target->moreWaiters.push_back(id);
+    }
+}
+
+void RoutineScheduler::WakeWaiter(Entry& ended) {
+  // A routine awaiting this one carries on in the same frame, as if the child's code were
+  // inline. One awaiter per routine: the earliest started still waiting whose owner is active.
+  const uint64_t finished = ended.id;
+  std::vector<uint64_t> more = std::move(ended.moreWaiters);
+  const uint64_t first = ended.waiter;
+  ended.waiter = 0;
+  ended.moreWaiters.clear();
+  size_t best = entries_.size();
+  auto consider = [&](uint64_t wid) {
+    auto it = index_.find(wid);
+    if (it == index_.end()) return;
+    size_t i = it->second;
+    if (i >= entries_.size() || i >= best) return;
+    Entry& w = entries_[i];
+    if (w.id != wid || w.done || !w.h || w.h.done()) return;
+    auto& wp = w.h.promise();
+    if (wp.wait != WaitKind::Routine || wp.waitOn != finished) return;
+    if (w.owned && (!w.owner || !w.owner->gameObject()->activeInHierarchy())) return;
+    best = i;
+  };
+  if (first) consider(first);
+  for (uint64_t wid : more) consider(wid);
+  if (best < entries_.size()) Resume(best);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
-  if (!h.id) return false;
-  for (auto& e : entries_)
-    if (e.id == h.id) return !e.done;
-  return false;
+  const Entry* e = h.id ? Find(h.id) : nullptr;
+  return e && !e->done;
 }
 
 bool RoutineScheduler::Ready(Entry& e, bool endOfFrame) const {
@@ -157,18 +183,34 @@ void RoutineScheduler::TickEndOfFrame() {
 }
 
 void RoutineScheduler::Compact() {
-  if (ticking_) return;
-  for (auto& e : entries_)
-    if (e.done && e.h) {
-      e.h.destroy();
-      e.h = {};
+  // Frames first, by index: their destructors may stop routines or start new ones (appended).
+  bool freed = false;
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].done && entries_[i].h) {
+      Routine::Handle h = entries_[i].h;
+      entries_[i].h = {};
+      h.destroy();
+      freed = true;
     }
-  std::erase_if(entries_, [](const Entry& e) { return !e.h; });
+  if (!freed) return;
+  // Then close the gaps, keeping start order and moving each survivor's index with it.
+  size_t keep = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].h) {
+      index_.erase(entries_[i].id);
+      continue;
+    }
+    if (keep != i) {
+      entries_[keep] = std::move(entries_[i]);
+      index_[entries_[keep].id] = keep;
+    }
+    ++keep;
+  }
+  entries_.resize(keep);
 }
 
 void RoutineScheduler::Stop(RoutineHandle h) {
-  for (auto& e : entries_)
-    if (e.id == h.id) e.done = true;
+  if (Entry* e = h.id ? Find(h.id) : nullptr) e->done = true;
 }
 int RoutineScheduler::StopTag(const std::string& tag) {
   int n = 0;

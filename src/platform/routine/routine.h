@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -161,16 +162,27 @@ class RoutineScheduler {
     bool owned;
     std::string tag;
     bool done = false;
+    // Routines that suspended awaiting this one (a parent, or WaitRoutine on its handle), so its
+    // end wakes one without a search. Entries go stale when a waiter moves on; checked on waking.
+    uint64_t waiter = 0;
+    std::vector<uint64_t> moreWaiters;
   };
+  /// The entry of a routine still held, or null (ended and compacted, or never started).
+  Entry* Find(uint64_t id);
+  const Entry* Find(uint64_t id) const;
+  void Push(Entry e);
   bool Ready(Entry& e, bool endOfFrame) const;
   /// Resumes once; handles a child routine started by the resumed code.
   void Resume(size_t index);
+  /// After `ended` finished: resumes the first routine (in start order) still waiting for it.
+  void WakeWaiter(Entry& ended);
   void Compact();
 
   World* world_;
+  // In start order, which is id order: routines started earlier resume first in a pass.
   std::vector<Entry> entries_;
+  std::unordered_map<uint64_t, size_t> index_;  // id -> position in entries_
   uint64_t nextId_ = 1;
-  bool ticking_ = false;
 };
 
 /// The process-wide runner (routines not tied to any object; they survive scene loads).

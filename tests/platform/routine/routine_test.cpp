@@ -166,3 +166,109 @@ TEST(RoutineTeardown, FramesDestroyedWithTheWorldMayStillAskTheScheduler) {
   }  // both frames are destroyed here, the guard's among them
   SUCCEED();
 }
+
+// ---- routines awaiting routines ----
+
+namespace {
+std::string At(const std::string& name) { return name + "@" + std::to_string(Time::frameCount()); }
+
+Routine Leaf(std::vector<std::string>& log, std::string name, int frames) {
+  for (int i = 0; i < frames; ++i) co_await NextFrame{};
+  log.push_back(At(name));
+}
+Routine Middle(std::vector<std::string>& log) {
+  co_await Leaf(log, "leaf", 2);
+  log.push_back(At("middle"));
+}
+Routine Top(std::vector<std::string>& log) {
+  co_await Middle(log);
+  log.push_back(At("top"));
+}
+// Starts waiting for `*target` one frame after it starts, so the handle may be filled in later.
+Routine WaitFor(std::vector<std::string>& log, std::string name, const RoutineHandle* target) {
+  co_await NextFrame{};
+  co_await WaitRoutine{*target};
+  log.push_back(At(name));
+}
+Routine EndsAtOnce(std::vector<std::string>& log) {
+  log.push_back("child");
+  co_return;
+}
+Routine AwaitsOneThatEndsAtOnce(std::vector<std::string>& log) {
+  co_await EndsAtOnce(log);
+  log.push_back("parent");
+  co_await NextFrame{};
+  log.push_back(At("parent"));
+}
+}  // namespace
+
+TEST_F(RoutineTest, NestedAwaitsAllGoOnInTheFrameTheInnermostEnds) {
+  auto* h = GameObject::Create("H")->AddComponent<Host>();
+  h->StartCoroutine(Top(log));
+  StepFrames(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"leaf@2", "middle@2", "top@2"}));
+  EXPECT_EQ(w.routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, AwaitingARoutineThatEndsAtOnceGoesOnAtOnce) {
+  Routines::StartGlobal(AwaitsOneThatEndsAtOnce(log));
+  EXPECT_EQ(log, (std::vector<std::string>{"child", "parent"}));
+  StepFrames(2);
+  EXPECT_EQ(log.back(), "parent@1");
+}
+
+// Several routines waiting on one handle: the first started goes on in the frame the target
+// ends; the others when the next pass reaches them (later this frame when they come after the
+// target, next frame when they come before it). A stopped target lets them all go on at once.
+TEST(RoutineAwait, WaitersOfOneRoutine) {
+  struct Case {
+    const char* name;
+    bool waitersFirst;
+    bool stopTarget;  // after frame 1
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"waiters after the target", false, false, {"target@2", "a@2", "b@2"}},
+      {"waiters before the target", true, false, {"target@2", "a@2", "b@3"}},
+      {"target stopped, waiters after", false, true, {"a@2", "b@2"}},
+      {"target stopped, waiters before", true, true, {"a@2", "b@2"}},
+  };
+  for (const Case& c : cases) {
+    World world;
+    std::vector<std::string> got;
+    RoutineHandle target;
+    if (!c.waitersFirst) target = Routines::StartGlobal(Leaf(got, "target", 2));
+    Routines::StartGlobal(WaitFor(got, "a", &target));
+    Routines::StartGlobal(WaitFor(got, "b", &target));
+    if (c.waitersFirst) target = Routines::StartGlobal(Leaf(got, "target", 2));
+    world.Step(0.05f);
+    if (c.stopTarget) Routines::Stop(target);
+    for (int i = 0; i < 3; ++i) world.Step(0.05f);
+    EXPECT_EQ(got, c.want) << c.name;
+    EXPECT_EQ(world.routines().Count(), 0u) << c.name;
+  }
+}
+
+// A parent and the children it awaits go together: none of them runs again.
+TEST(RoutineAwait, AwaitedChildrenStopWithTheirParent) {
+  const char* modes[] = {"deactivate", "destroy", "stop all", "stop tag"};
+  for (const char* mode : modes) {
+    World world;
+    std::vector<std::string> got;
+    auto* go = GameObject::Create("H");
+    auto* h = go->AddComponent<Host>();
+    std::string m = mode;
+    RoutineHandle top = m == "stop tag" ? Routines::StartGlobal(Top(got), "CANBEKILLED") : h->StartCoroutine(Top(got));
+    world.Step(0.05f);  // the leaf is one frame from its end
+    if (m == "deactivate") go->SetActive(false);
+    if (m == "destroy") Destroy(go);
+    if (m == "stop all") h->StopAllCoroutines();
+    if (m == "stop tag") Routines::StopTag("CANBEKILLED");
+    for (int i = 0; i < 3; ++i) world.Step(0.05f);
+    EXPECT_FALSE(world.routines().IsRunning(top)) << mode;
+    if (m == "deactivate") go->SetActive(true);
+    world.Step(0.05f);
+    EXPECT_TRUE(got.empty()) << mode << ": " << (got.empty() ? "" : got.front());
+    EXPECT_EQ(world.routines().Count(), 0u) << mode;
+  }
+}
