@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include "frame/data_ctr.h"
@@ -171,6 +173,84 @@ TEST_F(HubTest, LoadersDeliverTheFruitTemplateOrNothing) {
   host->StartCoroutine(hub()->LoadGameObjSTB(Fruit_Name::Grape, collect));
   EXPECT_EQ(got, (std::vector<std::string>{"C/CMango", "STB/STBGrape", "STB/STBGrape"}));
   EXPECT_FALSE(hub()->LoadGameObjUI());
+}
+
+namespace {
+// Each loader with where it takes the fruit from: its argument (a name or a Fruit_Name) or the
+// stored "NameFruit".
+using LoaderCall = std::function<Routine(DataCtr*, Fruit_Name, DataCtr::TemplateCallback)>;
+struct LoaderRow {
+  const char* name;
+  const char* folderAndPrefix;  // the path without the fruit's name
+  bool fromStore;
+  LoaderCall call;
+};
+Routine ByName(DataCtr* h, Routine (DataCtr::*f)(std::string, DataCtr::TemplateCallback), Fruit_Name fruit,
+               DataCtr::TemplateCallback cb) {
+  return (h->*f)(EnumName(fruit), std::move(cb));
+}
+const LoaderRow kLoaders[] = {
+    {"LoadGameObjCooking", "C/C", false,
+     [](DataCtr* h, Fruit_Name f, auto cb) { return ByName(h, &DataCtr::LoadGameObjCooking, f, cb); }},
+    {"LoadGameObjBaking", "Baking/Baking", false,
+     [](DataCtr* h, Fruit_Name f, auto cb) { return ByName(h, &DataCtr::LoadGameObjBaking, f, cb); }},
+    {"LoadGameObjCakeDecor", "CakeDecor/CakeDecor", false,
+     [](DataCtr* h, Fruit_Name f, auto cb) { return ByName(h, &DataCtr::LoadGameObjCakeDecor, f, cb); }},
+    {"LoadGameObjPopsiclesDecor", "Popsicles/popsiclesdecor_", false,
+     [](DataCtr* h, Fruit_Name f, auto cb) { return ByName(h, &DataCtr::LoadGameObjPopsiclesDecor, f, cb); }},
+    {"LoadGameObjMenuCooking", "MenuCooking/MenuCooking", false,
+     [](DataCtr* h, Fruit_Name f, auto cb) { return ByName(h, &DataCtr::LoadGameObjMenuCooking, f, cb); }},
+    {"LoadGameObjectTree", "Tree/Tree_", false,
+     [](DataCtr* h, Fruit_Name f, auto cb) { return ByName(h, &DataCtr::LoadGameObjectTree, f, cb); }},
+    {"LoadGameObjEffectFruitJump", "EffectFruitJump/EffectFruitJump", true,
+     [](DataCtr* h, Fruit_Name, auto cb) { return h->LoadGameObjEffectFruitJump(cb); }},
+    {"LoadGameObjSTB()", "STB/STB", true, [](DataCtr* h, Fruit_Name, auto cb) { return h->LoadGameObjSTB(cb); }},
+    {"LoadGameObjSTB(fruit)", "STB/STB", false,
+     [](DataCtr* h, Fruit_Name f, auto cb) { return h->LoadGameObjSTB(f, cb); }},
+};
+// Spelled out rather than taken from the enumeration, so a misspelt value name shows in a path.
+const char* const kFruitNames[] = {"Apple", "Banana", "Cherries", "Grape", "Mango",
+                                   "Orange", "Pineapple", "Strawberry", "Watermelon"};
+}  // namespace
+
+// A content folder holding every template of every loader; each loader, for each fruit, must
+// deliver exactly the one at its own path.
+TEST(HubLoaders, EveryLoaderDeliversTheTemplateAtItsPathForEveryFruit) {
+  namespace fs = std::filesystem;
+  std::string assets = test::MakeTempDir("zs-hub-loaders");
+  for (const LoaderRow& row : kLoaders)
+    for (const char* fruit : kFruitNames) {
+      fs::path file = fs::path(assets) / "Resources" / (std::string(row.folderAndPrefix) + fruit + ".json");
+      fs::create_directories(file.parent_path());
+      std::ofstream(file) << "{\"name\": \"" << file.stem().string() << "\"}";
+    }
+  {
+    test::TestWorld tw(assets);
+    auto* host = GameObject::Create("Host")->AddComponent<Host>();
+    DataCtr* hub = DataCtr::ST_Instance();
+    std::vector<std::string> got;
+    auto collect = Bind<std::shared_ptr<Prefab>>(host, [&](std::shared_ptr<Prefab> p) { got.push_back(p->path()); });
+    for (int i = 0; i < 9; ++i) {
+      const auto fruit = Fruit_Name(i);
+      // The hub's copy of the store and the store itself (for loaders given the fruit) name other
+      // fruits, so a loader that reads the wrong source asks for another fruit's path.
+      hub->SaveNameFruit(Fruit_Name((i + 2) % 9));
+      for (bool fromStore : {false, true}) {
+        Prefs::SetString(DataCtr::NameFruit, EnumName(fromStore ? fruit : Fruit_Name((i + 1) % 9)));
+        for (const LoaderRow& row : kLoaders) {
+          if (row.fromStore != fromStore) continue;
+          got.clear();
+          host->StartCoroutine(row.call(hub, fruit, collect));
+          EXPECT_EQ(got, std::vector<std::string>{std::string(row.folderAndPrefix) + kFruitNames[i]})
+              << row.name << " for " << kFruitNames[i];
+        }
+      }
+    }
+    tw.Step();
+    EXPECT_TRUE(tw.Warnings().empty());
+    EXPECT_TRUE(tw.Errors().empty());
+  }
+  fs::remove_all(assets);
 }
 
 TEST(HubStore, ValuesWrittenByOneRunAreReadByTheNext) {
