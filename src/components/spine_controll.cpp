@@ -9,10 +9,11 @@
 using namespace zs;
 
 namespace {
-// The comparisons are made against 1, as the skeleton's own mask interaction does: where any
-// sprite mask drew, the buffer holds at least 1 (masks write their id), elsewhere 0. So
-// LessEqual draws inside masks and Greater outside them; with 0 Greater would draw nowhere.
-constexpr int kMaskStencilRef = 1;
+// Reference of the comparisons when no mask has stamped one on the material, as the skeleton's
+// own mask interaction uses: where any sprite mask drew, the buffer holds its id (at least 1),
+// elsewhere 0. So LessEqual draws inside masks and Greater outside them; with 0, Greater
+// would draw nowhere and LessEqual everywhere.
+constexpr float kMaskStencilRef = 1;
 }  // namespace
 
 void SpineControll::Awake() {
@@ -187,7 +188,7 @@ void SpineControll::ChangeRenderMatsProperty(StencilComp stencilCompare) {
   for (auto& m : Utilities::RemoveCollectionDuplicate(shared)) m_MatToReplaceList.push_back(m);
   for (auto& m : m_MatToReplaceList) {
     m->SetFloat("_StencilComp", float(int(stencilCompare)));
-    m->SetFloat("_Stencil", float(kMaskStencilRef));
+    if (!(m->GetFloat("_Stencil") > 0)) m->SetFloat("_Stencil", kMaskStencilRef);  // a mask's own id stays
   }
 }
 

@@ -57,9 +57,10 @@ class SpineControll : public zs::Component {
   /// How the skeleton shows against sprite masks; `manual` also sets the materials' stencil
   /// comparison. Values outside the enumeration change nothing.
   void ChangeMaskInteraction(zs::SpriteMaskInteraction maskInteraction, bool manual);
-  /// Sets "_StencilComp" on every distinct shared material of the renderer, with "_Stencil" 1
-  /// (inside any sprite mask the buffer holds at least 1, outside 0). A renderer without a
-  /// material of its own (none, or the global default) is given its own copy first.
+  /// Sets "_StencilComp" on every distinct shared material of the renderer. A material whose
+  /// "_Stencil" no mask has set (0) gets 1: inside any sprite mask the buffer holds at least 1,
+  /// outside 0. A renderer without a material of its own (none, or the global default) is
+  /// given its own copy first.
   void ChangeRenderMatsProperty(zs::StencilComp stencilCompare);
 
   void Awake() override;

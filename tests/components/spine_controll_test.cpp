@@ -216,6 +216,9 @@ TEST_F(SpineControllTest, MaskInteractionAndMaterialStencil) {
   ASSERT_EQ(ctl->m_MatToReplaceList.size(), 1u);
   EXPECT_EQ(ctl->m_MatToReplaceList[0], mat);
   EXPECT_EQ(mat->GetFloat("_Stencil"), 1.f);  // compared with what the masks leave: >= 1 inside
+  mat->SetFloat("_Stencil", 128);              // a mask stamped its own id: that one stays
+  ctl->ChangeMaskInteraction(SpriteMaskInteraction::VisibleInsideMask, true);
+  EXPECT_EQ(mat->GetFloat("_Stencil"), 128.f);
 }
 
 // Without a material of its own a skeleton draws with the global default every sprite shares:
