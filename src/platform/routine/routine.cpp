@@ -129,7 +129,8 @@ void RoutineScheduler::WakeWaiter(Entry& ended) {
   if (best < entries_.size()) Resume(best);
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle h) const {
+// Out of line: inlined into Ready, the lookup slows every other kind of wait.
+[[gnu::noinline]] bool RoutineScheduler::IsRunning(RoutineHandle h) const {
   const Entry* e = h.id ? Find(h.id) : nullptr;
   return e && !e->done;
 }
@@ -183,19 +184,20 @@ void RoutineScheduler::TickEndOfFrame() {
 }
 
 void RoutineScheduler::Compact() {
+  auto ended = [](const Entry& e) { return e.done && e.h; };
+  auto first = std::find_if(entries_.begin(), entries_.end(), ended);
+  if (first == entries_.end()) return;  // most frames: nothing ended
+  const size_t from = size_t(first - entries_.begin());
   // Frames first, by index: their destructors may stop routines or start new ones (appended).
-  bool freed = false;
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].done && entries_[i].h) {
+  for (size_t i = from; i < entries_.size(); ++i)
+    if (ended(entries_[i])) {
       Routine::Handle h = entries_[i].h;
       entries_[i].h = {};
       h.destroy();
-      freed = true;
     }
-  if (!freed) return;
   // Then close the gaps, keeping start order and moving each survivor's index with it.
-  size_t keep = 0;
-  for (size_t i = 0; i < entries_.size(); ++i) {
+  size_t keep = from;
+  for (size_t i = from; i < entries_.size(); ++i) {
     if (!entries_[i].h) {
       index_.erase(entries_[i].id);
       continue;
