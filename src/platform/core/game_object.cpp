@@ -14,10 +14,22 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, bool 
   return World::Get().CreateObject(name, parent, rect);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject()->active_) return false;
-  return true;
+bool GameObject::ComputeActiveInHierarchy() const {
+  if (!transform_) return true;  // still being built; nothing to cache yet
+  const GameObject* parent = transform_->parent() ? transform_->parent()->gameObject() : nullptr;
+  // The parent first, always: this object's value may be kept only if the parent's is.
+  const bool value = active_ && (!parent || parent->activeInHierarchy());
+  if (IsAlive() && (!parent || (!parent->hierarchyDirty_ && parent->IsAlive()))) {
+    activeInHierarchy_ = value;
+    hierarchyDirty_ = false;
+  }
+  return value;
+}
+
+void GameObject::HierarchyChanged() {
+  if (hierarchyDirty_) return;
+  hierarchyDirty_ = true;
+  for (Transform* ch : transform_->children()) ch->gameObject()->HierarchyChanged();
 }
 bool GameObject::persistent() const { return transform_->root()->gameObject()->persistent_; }
 
@@ -65,6 +77,7 @@ void GameObject::SetActive(bool on) {
   if (on == active_ || !IsAlive()) return;
   bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
   active_ = on;
+  HierarchyChanged();
   if (parentActive) PropagateActive(on);
 }
 
@@ -73,6 +86,7 @@ void GameObject::ActivateTogether(const std::vector<GameObject*>& objects) {
   for (GameObject* go : objects) {
     if (!go || !go->IsAlive() || go->active_) continue;
     go->active_ = true;
+    go->HierarchyChanged();
     turnedOn.push_back(go);
   }
   for (GameObject* go : turnedOn) {

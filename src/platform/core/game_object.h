@@ -26,7 +26,11 @@ class GameObject final : public Object {
   RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  /// Active itself and every ancestor active. Cached: asked several times a frame per component.
+  bool activeInHierarchy() const {
+    if (!hierarchyDirty_ && IsAlive()) return activeInHierarchy_;
+    return ComputeActiveInHierarchy();
+  }
   /// Activates or deactivates; runs OnEnable/OnDisable (and a first Awake) down the hierarchy.
   void SetActive(bool on);
   /// Engine-internal (content building): activates several inactive objects as one step. Every
@@ -100,6 +104,10 @@ class GameObject final : public Object {
   }
   void Attach(std::unique_ptr<Component> c, std::string typeName);
   void PropagateActive(bool nowActive);
+  bool ComputeActiveInHierarchy() const;
+  /// Forgets the cached activeInHierarchy of this object and everything below it; called when
+  /// its own flag or its place in the tree changes.
+  void HierarchyChanged();
 
   World* world_;
   std::string name_;
@@ -108,6 +116,12 @@ class GameObject final : public Object {
   bool active_ = true;
   bool persistent_ = false;  // set on roots moved to the persistent area
   bool freed_ = false;       // teardown ran; memory released at the end of the flush
+  // activeInHierarchy() cache. A value is kept only while the object is alive and only when its
+  // parent's is kept, so a dirty object's whole subtree is dirty and HierarchyChanged can stop
+  // where it finds one. Dead objects are never trusted: the world detaches them (and anything
+  // parented to them while dying) without telling us.
+  mutable bool activeInHierarchy_ = true;
+  mutable bool hierarchyDirty_ = true;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

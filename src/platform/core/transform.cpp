@@ -51,6 +51,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
   if (p) p->children_.push_back(this);
+  gameObject()->HierarchyChanged();
   if (worldPositionStays) {
     position(wp);
     eulerAngles(we);
