@@ -40,14 +40,30 @@ struct ScreenCase {
   float scaleRatio, scaleRatioIphoneX;
   float disX;  // at camera size 384
   float contentScale;  // ScaleMultiResolution with 1 / 2 / 3 for 4:3 / 16:9 / 19:9
+  float fitted;  // CCameraMultipleResolution's size with its defaults (768 at 4:3, within 576..768)
 };
 
+// The classes' edges lie 0.01 (the tolerance) past each reference ratio: the rows just inside
+// and just outside each edge, the common tablet and phone shapes between, and screens beyond the
+// widest class (which fall back to Android).
 const ScreenCase kScreens[] = {
-    {"4:3", 1024, 768, Ratio::R_4_3, DEVICE::Ipad, 1.f, 1.f, 0, 1},
-    {"16:9", 1920, 1080, Ratio::R_16_9, DEVICE::Android, 0.75f, 0.75f, 170, 2},
-    {"19.5:9", 2340, 1080, Ratio::R_39_18, DEVICE::IphoneX, 1.3333334f / 2.1666667f, 0.75f, 320, 3},
-    {"2:1", 2160, 1080, Ratio::R_39_18, DEVICE::IphoneX, 1.3333334f / 2.f, 0.75f, 256, 3},
-    {"portrait", 1080, 1920, Ratio::Others, DEVICE::Android, 1.3333334f / 0.5625f, 1.3333334f / 0.5625f, 296, 1},
+    {"4:3", 1024, 768, Ratio::R_4_3, DEVICE::Ipad, 1.f, 1.f, 0, 1, 768},
+    {"4:3 + 0.009", 1342, 1000, Ratio::R_4_3, DEVICE::Ipad, 1.3333334f / 1.342f, 1.3333334f / 1.342f, 3, 1, 763.0403f},
+    {"4:3 + 0.012", 1345, 1000, Ratio::R_16_9, DEVICE::Android, 1.3333334f / 1.345f, 1.3333334f / 1.345f, 4, 2,
+     761.3383f},
+    {"3:2", 2160, 1440, Ratio::R_16_9, DEVICE::Android, 1.3333334f / 1.5f, 1.3333334f / 1.5f, 64, 2, 682.6667f},
+    {"16:10", 1920, 1200, Ratio::R_16_9, DEVICE::Android, 1.3333334f / 1.6f, 1.3333334f / 1.6f, 102, 2, 640},
+    {"16:9", 1920, 1080, Ratio::R_16_9, DEVICE::Android, 0.75f, 0.75f, 170, 2, 576},
+    // Still the 16:9 class, but wider than 16:9: the iPhone X setting takes 0.75.
+    {"16:9 + 0.008", 1786, 1000, Ratio::R_16_9, DEVICE::Android, 1.3333334f / 1.786f, 0.75f, 173, 2, 576},
+    {"16:9 + 0.012", 1790, 1000, Ratio::R_39_18, DEVICE::IphoneX, 1.3333334f / 1.79f, 0.75f, 175, 3, 576},
+    {"2:1", 2160, 1080, Ratio::R_39_18, DEVICE::IphoneX, 1.3333334f / 2.f, 0.75f, 256, 3, 576},
+    {"19.5:9", 2340, 1080, Ratio::R_39_18, DEVICE::IphoneX, 1.3333334f / 2.1666667f, 0.75f, 320, 3, 576},
+    {"39:18 + 0.008", 2175, 1000, Ratio::R_39_18, DEVICE::IphoneX, 1.3333334f / 2.175f, 0.75f, 323, 3, 576},
+    {"39:18 + 0.013", 2180, 1000, Ratio::Others, DEVICE::Android, 1.3333334f / 2.18f, 0.75f, 325, 3, 576},
+    {"12:5", 2400, 1000, Ratio::Others, DEVICE::Android, 1.3333334f / 2.4f, 0.75f, 409, 3, 576},
+    {"4:3 - 0.013", 1320, 1000, Ratio::Others, DEVICE::Android, 1.3333334f / 1.32f, 1.3333334f / 1.32f, 5, 1, 768},
+    {"portrait", 1080, 1920, Ratio::Others, DEVICE::Android, 1.3333334f / 0.5625f, 1.3333334f / 0.5625f, 296, 1, 768},
 };
 
 }  // namespace
@@ -88,6 +104,8 @@ TEST(ScreenFit, ClassesDevicesScalesAndWidthBeyondFourThree) {
     mgr->p_ScreenRatio_4_3 = roots[0], mgr->p_ScreenRatio_16_9 = roots[1], mgr->p_ScreenRatio_39_18 = roots[2];
     mgr->p_CameraMultipleResolution = fit;
     rig.go->SetActive(true);
+    EXPECT_NEAR(rig.cam->orthographicSize(), c.fitted, 1e-3f);
+    EXPECT_EQ(fit->ScreenRatio_Type(), c.ratio);
     tw.Step(1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(roots[i]->activeSelf(), c.ratio == Ratio::Others || int(c.ratio) == i) << i;
   }
