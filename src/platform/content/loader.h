@@ -27,7 +27,8 @@ struct BuildResult {
 /// nullopt and sets `error` to one line (missing file, too large, malformed, too deep).
 std::optional<Value> ReadJsonFile(const std::string& path, std::string* error);
 
-/// True for a relative path that stays inside its folder (no "..", no leading '/', no '\\').
+/// True for a relative path that stays inside its folder: not empty, no leading '/', no '\\',
+/// and every name between slashes a real one (not "..", "." or empty, as in "a//b" or "a/").
 bool IsSafeRelativePath(const std::string& path);
 
 /// File of a scene: <assetsDir>/scenes/<name>.json.
