@@ -1,6 +1,10 @@
 // Threats travelling their paths, built in code on a plain UI tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "flow/loading_screen.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "platform/skeleton/skeleton_animation.h"
@@ -81,6 +85,43 @@ TEST(LoadingThreat, YoyoGoesBackAndForthAndTheFinsWaterKeepsItsOrientation) {
   ASSERT_GE(visits.size(), 6u);
   EXPECT_EQ(std::vector<int>(visits.begin(), visits.begin() + 6), (std::vector<int>{0, 1, 2, 1, 0, 1}));
   EXPECT_TRUE(turnedLeft);
+}
+
+// A bent path (right, straight up, up-left): a yoyo threat travels each leg on the line between
+// its two points, turns back only at the ends, and faces its way of travel by mirroring (never
+// turning upside down). Straight up or down counts as facing right.
+TEST(LoadingThreat, YoyoOnABentPathKeepsToItsLegsAndFacesItsWayOutAndBack) {
+  test::TestWorld tw;
+  // Leg lengths are no multiple of a frame's step, so each leg ends exactly on its point.
+  const std::vector<Vec2> bent = {{0, 0}, {125, 0}, {125, 95}, {65, 155}};
+  ThreatRig shark(Threat::ThreatType::Hungry_Shark, Threat::MovementType::Yoyo, bent);
+  struct Leg { int from, to; bool facesRight; };
+  const Leg legs[] = {{0, 1, true}, {1, 2, true}, {2, 3, false},   // out
+                      {3, 2, true}, {2, 1, true}, {1, 0, false},   // back
+                      {0, 1, true}};                               // and out again
+  auto offLeg = [&](Vec2 p, const Leg& leg) {
+    Vec2 a = bent[size_t(leg.from)], ab = bent[size_t(leg.to)] - a;
+    float t = std::clamp(Vec2::Dot(p - a, ab) / ab.SqrLength(), 0.f, 1.f);
+    return (p - (a + ab * t)).Length();
+  };
+  size_t leg = 0;
+  int frames = 0;
+  for (; leg < std::size(legs) && frames < 600; ++frames) {
+    Vec2 before = shark.pos();
+    tw.Step(1);
+    Vec2 now = shark.pos();
+    if (now == before) continue;  // standing on a point while it picks the next
+    const Leg& l = legs[leg];
+    SCOPED_TRACE(testing::Message() << "leg " << l.from << "->" << l.to << " at (" << now.x << ", " << now.y << ")");
+    EXPECT_LT(offLeg(now, l), 0.01f);
+    Vec3 scale = shark.threat->transform()->localScale();
+    EXPECT_EQ(scale.x > 0, l.facesRight);
+    EXPECT_EQ(std::fabs(scale.x), 1.f);
+    EXPECT_GT(scale.y, 0.f);
+    EXPECT_EQ(shark.threat->transform()->localEulerAngles().z, 0.f);
+    if ((now - bent[size_t(l.to)]).SqrLength() <= 4) ++leg;
+  }
+  EXPECT_EQ(leg, std::size(legs)) << "after " << frames << " frames";
 }
 
 TEST(LoadingThreat, OnceStopsAtTheEndAndRestartsWhenShownAgain) {
