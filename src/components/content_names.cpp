@@ -6,6 +6,6 @@ using zs::contract::Kind;
 
 ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   // Bone bindings follow bones of the skeleton on the same object.
-  n.Parts("MyBoneCtroll", "p_ListDataBone[].p_NameBone", Kind::Bone, At::Self("MyBoneCtroll"));
+  n.FieldNames("MyBoneCtroll", "p_ListDataBone[].p_NameBone", Kind::Bone, At::Self("MyBoneCtroll"));
   for (const char* driver : {"SpineControll", "MyBoneCtroll"}) n.Child(driver, "", "SkeletonAnimation|SkeletonGraphic");
 });

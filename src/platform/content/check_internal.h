@@ -40,8 +40,8 @@ struct Node {
   /// Child path with Transform::Find's rules ("A/B": a child A with a child B).
   Node* Find(const std::string& childPath) const;
   const Comp* Component(const std::string& type) const;
-  /// True when it carries a component of type `spec`, or of one of "A|B".
-  bool HasComponent(const std::string& spec) const;
+  /// True when it carries a component of type `types`, or of one of "A|B".
+  bool HasComponent(const std::string& types) const;
 };
 
 struct FileTree {
@@ -112,7 +112,7 @@ class Checker {
   // Per object (check_names.cpp).
   void CheckNode(const FileTree& t, Node& n);
   void CheckAssets(const FileTree& t, Node& n, const Comp& c);
-  void CheckParts(const FileTree& t, Node& n, const Comp& c);
+  void CheckFieldNames(const FileTree& t, Node& n, const Comp& c);
   void CheckAnimator(const FileTree& t, Node& n, const Comp& c);
   void CheckButton(const FileTree& t, Node& n, const Comp& c);
   void CheckOwnerNames(const FileTree& t, Node& n, const Comp& c);

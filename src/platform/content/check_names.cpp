@@ -175,7 +175,7 @@ void Checker::CheckNode(const FileTree& t, Node& n) {
     if (c.type == "Button") CheckButton(t, n, c);
     if (!names_) continue;
     CheckAssets(t, n, c);
-    CheckParts(t, n, c);
+    CheckFieldNames(t, n, c);
     CheckOwnerNames(t, n, c);
   }
 }
@@ -190,7 +190,7 @@ void Checker::CheckAssets(const FileTree& t, Node& n, const Comp& c) {
   }
 }
 
-void Checker::CheckParts(const FileTree& t, Node& n, const Comp& c) {
+void Checker::CheckFieldNames(const FileTree& t, Node& n, const Comp& c) {
   for (const contract::NameField& f : names_->nameFields()) {
     if (f.type != c.type) continue;
     std::vector<Leaf> leaves = Values(n, c, f.field);

@@ -20,11 +20,11 @@ const Node::Comp* Node::Component(const std::string& type) const {
   return nullptr;
 }
 
-bool Node::HasComponent(const std::string& spec) const {
-  for (size_t from = 0; from <= spec.size();) {
-    size_t bar = spec.find('|', from);
-    if (bar == std::string::npos) bar = spec.size();
-    if (Component(spec.substr(from, bar - from))) return true;
+bool Node::HasComponent(const std::string& types) const {
+  for (size_t from = 0; from <= types.size();) {
+    size_t bar = types.find('|', from);
+    if (bar == std::string::npos) bar = types.size();
+    if (Component(types.substr(from, bar - from))) return true;
     from = bar + 1;
   }
   return false;

@@ -127,7 +127,7 @@ Names& Names::Assets(std::string type, std::string field, Asset asset) {
   assets_.push_back({std::move(type), std::move(field), asset, origin_});
   return *this;
 }
-Names& Names::Parts(std::string type, std::string field, Kind kind, At at) {
+Names& Names::FieldNames(std::string type, std::string field, Kind kind, At at) {
   parts_.push_back({std::move(type), std::move(field), kind, std::move(at), "", origin_});
   return *this;
 }
@@ -220,8 +220,8 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   using zs::contract::Kind;
   for (const char* skel : {"SkeletonAnimation", "SkeletonGraphic"}) {
     n.Assets(skel, "skeletonDataAsset", Asset::Skeleton);
-    n.Parts(skel, "animationName", Kind::Animation, At::Self(skel));
-    n.Parts(skel, "initialSkinName", Kind::Skin, At::Self(skel));
+    n.FieldNames(skel, "animationName", Kind::Animation, At::Self(skel));
+    n.FieldNames(skel, "initialSkinName", Kind::Skin, At::Self(skel));
   }
   n.Assets("SpriteRenderer", "sprite", Asset::Image);
   n.Assets("Image", "sprite", Asset::Image);

@@ -143,7 +143,7 @@ class Names {
 
   // ---- what content fields mean ----
   Names& Assets(std::string type, std::string field, Asset asset);
-  Names& Parts(std::string type, std::string field, Kind kind, At at);
+  Names& FieldNames(std::string type, std::string field, Kind kind, At at);
   /// Values of `field` are names of clips in the clip list `listField` of the same component.
   Names& ClipNames(std::string type, std::string field, std::string listField);
   Names& Clips(std::string bank, std::string type, std::string field);
