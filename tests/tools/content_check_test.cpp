@@ -140,6 +140,8 @@ const Fault kFaults[] = {
      "Canvas/BtnPlay:Image.sprite", R"(no image "skeletons/part")"},
     {"ClipFile", "scenes/Intro.json", R"("audio/Slide")", R"("audio/Slid")", "clip", "scenes/Intro.json",
      "AudioClipData:AudioClipData.m_ListAudioClip[3]", R"(no clip "audio/Slid")"},
+    {"ClipThatDoesNotDecode", "audio/Slide.wav", "RIFF", "RIFX", "clip", "scenes/Intro.json",
+     "AudioClipData:AudioClipData.m_ListAudioClip[3]", R"(clip "audio/Slide" does not decode)"},
     {"Template", "scenes/Intro.json", R"({"template": "Transition"})", R"({"template": "Transitoin"})", "template",
      "scenes/Intro.json", "(root)", R"(template "Transitoin")"},
     // Names the code asks for where its component is placed.

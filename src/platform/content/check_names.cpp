@@ -97,6 +97,8 @@ const SkeletonInfo& Checker::Skeleton(const std::string& path) {
     s.error = "no skeleton \"" + path + "\" (no " + path + ".json)";
   } else if (!IsFile(base + ".atlas")) {
     s.error = "skeleton \"" + path + "\" has no atlas " + path + ".atlas";
+  } else if (std::error_code ec; fs::file_size(base + ".json", ec) > ParseLimits{}.maxBytes || ec) {
+    s.error = "skeleton " + path + ".json is larger than " + std::to_string(ParseLimits{}.maxBytes) + " bytes";
   } else {
     std::string err;
     auto atlas = Atlas::Load(base + ".atlas", &err);
