@@ -2,6 +2,8 @@
 // then every 3 s; taps repeating every 0.7 s or pressing once; hiding at once.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "menus/tutorial_ctr.h"
@@ -50,6 +52,29 @@ struct HandScene {
     return at;
   }
 };
+
+// One mark of a motion: the condition that first shows it, and where in that frame the step
+// began: at the frame's start when the step starts a tween (the frame that starts it already
+// runs it one frame), at its end when the mark is a tween reaching its end (the next step starts
+// right then).
+struct Mark {
+  const char* name;
+  std::function<bool()> seen;
+  bool atFrameStart = false;
+};
+
+// Seconds from `from` at which each mark, in order, is first seen.
+std::vector<float> MarkTimes(HandScene& s, float from, float seconds, const std::vector<Mark>& marks) {
+  std::vector<float> at;
+  while (at.size() < marks.size() && s.Now() - from < seconds) {
+    s.tw.Step(1);
+    const Mark& m = marks[at.size()];
+    if (m.seen()) at.push_back(s.Now() - from - (m.atFrameStart ? s.tw->deltaTime() : 0.f));
+  }
+  return at;
+}
+
+constexpr float kFrame = 1.f / 60;
 
 }  // namespace
 
@@ -182,4 +207,98 @@ TEST(TutorialCtr, MissingHandMakesEveryStepNothing) {
   tw.Step(5);
   EXPECT_FALSE(tut->p_IsAcive());
   EXPECT_TRUE(tw.Errors().empty());
+}
+
+
+TEST(TutorialCtr, EachStepOfAGlideAndOfATapStartsOnTime) {
+  auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+  {
+    SCOPED_TRACE("glide");
+    HandScene s;
+    const float init = s.Now();
+    s.tut->InitHand({-100, 0}, {200, 50});
+    s.render->enabled(false);
+    Transform* t = s.hand->transform();
+    auto at = [&](Vec2 p) { return near(t->position().x, p.x) && near(t->position().y, p.y); };
+    auto scale = [&](float x) { return near(t->localScale().x, x) && near(t->localScale().y, x); };
+    // Rest scale 0.5: popped is 0.6.
+    const std::vector<Mark> marks = {
+        {"pops in at the start", [&] { return s.render->enabled() && at({-100, 0}); }, true},
+        {"settles", [&] { return scale(0.6f); }},
+        {"moves", [&] { return scale(0.5f) && at({-100, 0}); }},
+        {"pops at the end", [&] { return at({200, 50}); }},
+        {"waits", [&] { return scale(0.6f); }},
+        {"vanishes", [&] { return !s.render->enabled(); }},
+    };
+    std::vector<float> got = MarkTimes(s, init, 3.f, marks);
+    ASSERT_EQ(got.size(), marks.size());
+    // The counter starts at 2.5 and triggers once it exceeds 3: the first frame after 0.5 s.
+    EXPECT_GE(got[0], 0.5f);
+    EXPECT_LE(got[0], 0.5f + kFrame + 1e-3f);
+    const float offset[] = {0, 0.2f, 0.5f, 1.2f, 1.4f, 1.7f};
+    for (size_t i = 1; i < marks.size(); ++i)
+      EXPECT_NEAR(got[i] - got[0], offset[i], kFrame + 1e-3f) << marks[i].name;
+  }
+  {
+    SCOPED_TRACE("repeating tap");
+    HandScene s;
+    const float start = s.Now();
+    s.tut->ActiveClick({40, 60, 0});
+    Transform* t = s.hand->transform();
+    auto x = [&](float v) { return near(t->localPosition().x, v); };
+    const std::vector<Mark> marks = {
+        {"presses", [&] { return x(-30); }},
+        {"lets go", [&] { return x(0) && near(t->localScale().x, 0.5f); }},
+        // The next press starts by turning the hand straight again.
+        {"presses again", [&] { return t->localEulerAngles().z > -0.79f; }, true},
+        {"presses down again", [&] { return x(-30); }},
+    };
+    std::vector<float> got = MarkTimes(s, start, 2.f, marks);
+    ASSERT_EQ(got.size(), marks.size());
+    const float offset[] = {0.2f, 0.5f, 0.7f, 0.9f};
+    for (size_t i = 0; i < marks.size(); ++i) EXPECT_NEAR(got[i], offset[i], kFrame + 1e-3f) << marks[i].name;
+  }
+}
+
+// Asked for a drag while the tap hand presses, lets go or waits to press again: the tap stops
+// there and then (no tween of it runs on, no press comes back) and the glides begin on the drag's
+// own clock, the hand always on the line from start to end.
+TEST(TutorialCtr, ADragAskedForWhileTheTapHandShowsReplacesTheTap) {
+  for (float tapFor : {0.1f, 0.35f, 0.6f}) {
+    SCOPED_TRACE(tapFor);
+    HandScene s;
+    s.tut->ActiveClick({40, 60, 0});
+    s.tw.StepSeconds(tapFor);
+    const Vec2 a{-100, 0}, b{200, 50};
+    s.tut->InitHand(a, b);
+    EXPECT_TRUE(s.tut->p_IsAcive());
+    EXPECT_FALSE(s.mn->IsClick());
+    EXPECT_TRUE(s.mn->m_IsActiveHand);
+
+    Transform* t = s.hand->transform();
+    const float from = s.Now();
+    std::vector<float> arrivals;
+    bool atEnd = false;
+    while (s.Now() - from < 5.f) {
+      Vec3 p = t->position();
+      Vec2 ab = b - a, q{p.x, p.y};
+      float u = Vec2::Dot(q - a, ab) / ab.SqrLength();
+      Vec2 onLine = a + ab * u;
+      ASSERT_LT((q - onLine).Length(), 0.01f) << "off the drag line at " << s.Now() - from << " s";
+      ASSERT_GE(u, -1e-4f);
+      ASSERT_LE(u, 1 + 1e-4f);
+      // Before the first glide starts, the hand stays on the start point.
+      if (s.Now() - from < 0.5f) ASSERT_LT(u, 1e-4f);
+      bool end = u > 1 - 1e-4f;
+      if (end && !atEnd) arrivals.push_back(s.Now() - from);
+      atEnd = end;
+      s.tw.Step(1);
+    }
+    // Glides begin a frame after 0.5 s and then every 3 s and a frame; each reaches the end 1.2 s in.
+    ASSERT_EQ(arrivals.size(), 2u);
+    EXPECT_NEAR(arrivals[0], 0.5f + kFrame + 1.2f, kFrame + 1e-3f);
+    EXPECT_NEAR(arrivals[1] - arrivals[0], 3.f + kFrame, kFrame + 1e-3f);
+    EXPECT_NEAR(t->localScale().x, 0.6f, 1e-3f);
+    EXPECT_NEAR(t->localScale().y, 0.6f, 1e-3f);
+  }
 }
