@@ -1,7 +1,26 @@
 #include "platform/core/ref.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace zs {
 namespace detail {
+void NullRefUsed(const char* where) {
+  // "... [with T = zs::AudioSource]" (g++) or "... [T = zs::AudioSource]" (clang++).
+  std::string type = where;
+  if (size_t at = type.find("T = "); at != std::string::npos) {
+    type = type.substr(at + 4);
+    type = type.substr(0, type.find_first_of(";]"));
+  }
+  std::fprintf(stderr,
+               "Null Ref<%s> used with -> or *: the %s was destroyed or never set. Check the Ref "
+               "first (if (ref) ..., or take ref.get() and test it) before using it.\n",
+               type.c_str(), type.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
 HandleTable& HandleTable::Get() {
   static HandleTable t;
   return t;

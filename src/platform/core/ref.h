@@ -38,6 +38,9 @@ class HandleTable {
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
 };
+/// Debug builds: reports a null Ref used with -> or * (naming the type found in `where`, the
+/// caller's __PRETTY_FUNCTION__) and how to avoid it, then aborts.
+[[noreturn]] void NullRefUsed(const char* where);
 }  // namespace detail
 
 /// Base of everything a Ref can point at.
@@ -92,8 +95,9 @@ class Ref {
     if constexpr (std::is_same_v<T, Object>) return o;
     else return static_cast<T*>(o);  // the generation guarantees the slot still holds what was stored
   }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  /// The object; a null handle here is a bug of the caller (debug builds stop and say so).
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return index_ == o.index_ && gen_ == o.gen_; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
@@ -103,6 +107,13 @@ class Ref {
   void reset() { index_ = 0; gen_ = 0; }
 
  private:
+  T* Checked() const {
+    T* p = get();
+#ifndef NDEBUG
+    if (!p) detail::NullRefUsed(__PRETTY_FUNCTION__);
+#endif
+    return p;
+  }
   uint32_t index_ = 0;
   uint32_t gen_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/log/log.h"
 #include "platform/routine/routine.h"
@@ -32,6 +34,12 @@ World::~World() {
 World& World::Get() {
   if (!current_) {
     // A world is always made by the runner or the test fixture; reaching here is a setup fault.
+#ifndef NDEBUG
+    std::fputs("World::Get() with no current world: make a world with CreateWorld first (tests: "
+               "a World or a TestWorld) before creating objects or reading time.\n",
+               stderr);
+    std::abort();
+#endif
     static World fallback;
     current_ = &fallback;
   }
@@ -173,9 +181,7 @@ void World::Step(float dt) {
   }
   if (fixedSteps == 8) fixedAccum_ = 0;
 
-  inUpdate_ = false;
   RunStarts();
-  inUpdate_ = true;
   size_t n = updatables_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* c = updatables_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
@@ -187,7 +193,6 @@ void World::Step(float dt) {
   for (size_t i = 0; i < n; ++i)
     if (Component* c = updatables_[i]; c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   for (auto* s : systems) s->LateUpdate();
-  inUpdate_ = false;
 
   for (auto* s : systems) s->Render();
 

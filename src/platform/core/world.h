@@ -69,6 +69,8 @@ class World {
 
   /// The world that static helpers (Time, Find, Instantiate, Log...) talk to.
   static World* Current() { return current_; }
+  /// The current world. Debug builds stop with a message when there is none (make one with
+  /// CreateWorld first); other builds fall back to an empty world.
   static World& Get();
   void MakeCurrent() { current_ = this; }
   const WorldConfig& config() const { return cfg_; }
@@ -203,7 +205,6 @@ class World {
   std::vector<DelayedDestroy> delayed_;
   std::string sceneName_;
   std::string pendingScene_;
-  bool inUpdate_ = false;
   // Inside Step, memory of destroyed objects is kept until the frame's last flush: a scene
   // loaded now from a hook must not free what the frame loops still point at.
   int stepDepth_ = 0;
