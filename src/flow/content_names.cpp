@@ -18,6 +18,9 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
     n.Child(controller, "Layers", "Animator");
     for (std::string_view state : zs::EnumTraits<CSceneTransitionController::TransitionAnim>::names)
       n.State(At::Child(controller, "Layers"), state);
+    // The scene loads when the covering animation says the screen is covered.
+    n.StateEvent(At::Child(controller, "Layers"), zs::EnumName(CSceneTransitionController::TransitionAnim::Expand),
+                 "OnCompleteTransition");
   }
   // The flash tints five circles: three beside the animated layers, two anywhere below them.
   for (const char* circle : {"Layers/Circle Follower", "Layers/Circle Follower Fade", "Layers/Full Circle",

@@ -119,9 +119,10 @@ class Checker {
   void CheckChild(const FileTree& t, Node& n, const Comp& c, const contract::Name& name);
   void CheckRequired(const FileTree& t, Node& n, const Comp& c, const contract::Name& name);
   /// Checks that `name` (an animation, skin, slot, bone or state) exists on what `at` or `obj`
-  /// names; `asked` is appended to the message.
+  /// names; `asked` is appended to the message. A state must also have an event calling
+  /// `event` when that is set.
   void CheckPart(const FileTree& t, const std::string& where, const contract::At& at, const Node* obj,
-                 contract::Kind kind, const std::string& name, const std::string& asked);
+                 contract::Kind kind, const std::string& name, const std::string& asked, const std::string& event = "");
 
   /// The object `at` leads to from the owner component `c` on `n`; null when it leads nowhere
   /// (reported, unless the loader reported it already). `where` names the owner.

@@ -290,7 +290,8 @@ void Checker::CheckOwnerNames(const FileTree& t, Node& n, const Comp& c) {
         std::string purpose = " (" + nm.by + " looks up " + contract::KindName(nm.kind) + "s on it)";
         Node* obj = Follow(t, n, c, nm.at, where, purpose);
         if (!obj && nm.at.asset.empty()) break;
-        CheckPart(t, where + (nm.at.field.empty() ? "" : "." + nm.at.field), nm.at, obj, nm.kind, nm.name, AskedBy(nm));
+        CheckPart(t, where + (nm.at.field.empty() ? "" : "." + nm.at.field), nm.at, obj, nm.kind, nm.name, AskedBy(nm),
+                  nm.kind == Kind::State ? nm.extra : "");
         break;
       }
       default:
@@ -408,7 +409,7 @@ const SkeletonInfo* Checker::SkeletonOn(const FileTree& t, const Node& obj, cons
 }
 
 void Checker::CheckPart(const FileTree& t, const std::string& where, const At& at, const Node* obj, Kind kind,
-                        const std::string& name, const std::string& asked) {
+                        const std::string& name, const std::string& asked, const std::string& event) {
   if (kind == Kind::State) {
     if (!obj) return;
     const Comp* anim = obj->Component("Animator");
@@ -417,8 +418,21 @@ void Checker::CheckPart(const FileTree& t, const std::string& where, const At& a
       return;
     }
     std::set<std::string> states;
-    for (const Value& s : (*anim->json)["states"].items()) states.insert(s["name"].asString());
-    if (!states.count(name))
+    const Value* state = nullptr;
+    for (const Value& s : (*anim->json)["states"].items()) {
+      states.insert(s["name"].asString());
+      if (s["name"].asString() == name && !state) state = &s;
+    }
+    if (state && !event.empty()) {
+      bool fires = false;
+      for (const Value& e : (*state)["events"].items()) fires |= e["function"].asString() == event;
+      if (!fires)
+        Problem(t.rel, where,
+                "state \"" + name + "\" of the animator of \"" + obj->path + "\" has no event calling \"" + event +
+                    "\"" + asked,
+                "event");
+    }
+    if (!state)
       Problem(t.rel, where,
               "the animator of \"" + obj->path + "\" has no state \"" + name +
                   "\" (it has: " + Listing(states, [](const std::string& s) { return s; }) + ")" + asked,

@@ -114,6 +114,12 @@ Names& Names::Slot(At at, std::string_view name) { return Part(*this, Add(Kind::
 Names& Names::Bone(At at, std::string_view name) { return Part(*this, Add(Kind::Bone), std::move(at), name); }
 Names& Names::State(At at, std::string_view name) { return Part(*this, Add(Kind::State), std::move(at), name); }
 
+Names& Names::StateEvent(At at, std::string_view state, std::string method) {
+  Part(*this, Add(Kind::State), std::move(at), state);
+  names_.back().extra = std::move(method);
+  return *this;
+}
+
 Names& Names::Clip(std::string owner, std::string bank, std::string_view name) {
   Name& n = Add(Kind::Clip);
   n.by = owner;

@@ -138,6 +138,8 @@ class Names {
   Names& Bone(At at, std::string_view name);
   /// An animator state of the Animator on the object `at` finds.
   Names& State(At at, std::string_view name);
+  /// An animator state that has an event calling `method` (the code waits for it).
+  Names& StateEvent(At at, std::string_view state, std::string method);
   /// A clip the owner plays by name through `bank` ("AudioMN", "AudioManager"...).
   Names& Clip(std::string owner, std::string bank, std::string_view name);
 
