@@ -69,6 +69,36 @@ TEST_F(BoneTest, BoneFollowsItsTargetOverTheAnimation) {
   EXPECT_NEAR(Arm().y, -10, 1e-3f);
 }
 
+// Skeleton object and target parent both turned and scaled: the bone takes the target's world
+// position in the skeleton object's space, its world turn and its own (local) scale.
+TEST_F(BoneTest, ATargetUnderATurnedAndScaledParentPlacesTheBoneOnItsWorldPosition) {
+  Transform* skel = hero->gameObject()->transform();
+  skel->eulerAngles({0, 0, 90});
+  skel->localScale({2, 2, 1});
+  Transform* holder = GameObject::Create("Holder")->transform();
+  holder->position({200, -40, 0});
+  holder->eulerAngles({0, 0, 30});
+  holder->localScale({2, 0.5f, 1});
+  target->SetParent(holder);
+  target->localPosition({10, 20, 0});
+  target->localEulerAngles({0, 0, 15});
+  target->localScale({1.5f, 0.8f, 1});
+  AddBones({Binding("arm", target)});
+  for (int i = 0; i < 3; ++i) Step();
+
+  // Target in the world: (200, -40) + turn30((2 * 10, 0.5 * 20)) = (212.3205, -21.3397); in the
+  // skeleton object's space: turn-90((112.3205, -71.3397)) / 2.
+  EXPECT_NEAR(Arm().x, -35.6699f, 1e-3f);
+  EXPECT_NEAR(Arm().y, -56.1603f, 1e-3f);
+  EXPECT_NEAR(Arm().rotation, 45, 1e-3f);  // the parent's 30 and its own 15
+  EXPECT_FLOAT_EQ(Arm().scaleX, 1.5f);     // not the 3 and 0.4 it shows in the world
+  EXPECT_FLOAT_EQ(Arm().scaleY, 0.8f);
+  // Where the bone is drawn: the skeleton object's transform applied to its world position.
+  Vec3 drawn = skel->TransformPoint({Arm().worldX, Arm().worldY, 0});
+  EXPECT_NEAR(drawn.x, 212.3205f, 1e-2f);
+  EXPECT_NEAR(drawn.y, -21.3397f, 1e-2f);
+}
+
 TEST_F(BoneTest, MatchingGivesEachBoneToItsFirstBindingAndReportsBrokenOnes) {
   auto* b = AddBones({Binding("hand", target), Binding("arm", target), Binding("arm", target),
                       Binding("nose", target), Binding("root", nullptr)});
