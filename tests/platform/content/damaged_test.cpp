@@ -196,6 +196,22 @@ TEST(DamagedContent, EnumerationFieldsTakeOnlyTheirValues) {
   }
 }
 
+TEST(DamagedContent, ACameraSizeMustBeAboveZero) {
+  TestWorld tw;
+  const FieldDesc* size = ComponentRegistry::Get().Find("Camera")->Field("orthographicSize");
+  ASSERT_NE(size, nullptr);
+  Camera* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+  struct Case { double v; bool ok; } cases[] = {{0, false}, {-5, false}, {1e39, false}, {-0.0, false}, {384, true}};
+  for (const Case& c : cases) {
+    cam->orthographicSize(5);
+    ReadContext ctx(&tw.world(), "scene.json");
+    ctx.where = "Cam:Camera.orthographicSize";
+    EXPECT_TRUE(size->read(*cam, Value(c.v), ctx));
+    EXPECT_EQ(ctx.errors, c.ok ? 0 : 1) << c.v;
+    EXPECT_EQ(cam->orthographicSize(), c.ok ? float(c.v) : 5.f) << c.v;
+  }
+}
+
 TEST(DamagedContent, ItemsOfAListAreNamedByIndex) {
   Value list = Value::Array();
   list.push(1.0);
