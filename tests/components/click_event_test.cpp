@@ -103,6 +103,42 @@ TEST_F(ClickEventTest, DragAwayGivesNoClickAndEndsAtTheReleasePosition) {
   EXPECT_EQ(events, (Events{"down", "drag", "up", "click", "end"}));
 }
 
+// The release is hit-tested before Up runs, so an owner that switches its collider off in Up
+// still gets the click of that release (and the end of its drag); the next press gets nothing.
+TEST_F(ClickEventTest, AnUpThatDisablesTheColliderStillGetsItsClick) {
+  struct Case {
+    const char* name;
+    std::vector<Vec2> moves;  // pointer moves between press and release
+    Events want;
+  };
+  const Case cases[] = {
+      {"tap", {}, {"down", "up", "click"}},
+      {"drag back over the box", {{40, 0}, {3, 2}}, {"down", "drag", "drag", "up", "click", "end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    auto* ce = Box({0, 0, 0});
+    auto* box = ce->GetComponent<BoxCollider2D>();
+    ce->Up = [this, ce, box] {
+      Note("up", ce->p_Pos);
+      box->enabled(false);
+    };
+    Frame(PointerOp::Down, {0, 0});
+    for (Vec2 m : c.moves) Frame(PointerOp::Move, m);
+    Frame(PointerOp::Up, {3, 2});  // within the drag threshold of the press
+    EXPECT_EQ(events, c.want);
+    ExpectAt(ce->p_Pos, 3, 2);
+
+    events.clear();
+    Frame(PointerOp::Down, {0, 0});
+    Frame(PointerOp::Up, {0, 0});
+    EXPECT_TRUE(events.empty());
+    Destroy(ce->gameObject());
+    w.Step(1.f / 60);
+  }
+}
+
 TEST_F(ClickEventTest, WithoutADragHandlerThePositionStaysAtThePress) {
   auto* ce = Box({0, 0, 0}, /*withDrag=*/false);
   Frame(PointerOp::Down, {5, 5});
