@@ -8,6 +8,15 @@
 #include "platform/content/contract.h"
 
 using zs::contract::At;
+namespace L = TransitionLayout;
+
+namespace {
+std::string Under(std::initializer_list<std::string_view> parts) {
+  std::string path;
+  for (std::string_view p : parts) path += (path.empty() ? "" : "/") + std::string(p);
+  return path;
+}
+}  // namespace
 
 ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   n.ConfigTemplate(CConfigManager::GENERAL_GAME_CONFIG_PATH, "SCREEN_TRANSITION_PREFAB_RESOURCE_PATH",
@@ -15,11 +24,11 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
 
   // Each controller plays its animator's states on its child "Layers".
   for (const char* controller : {"CSceneTransitionController", "CSceneTransitionFlash"}) {
-    n.Child(controller, "Layers", "Animator");
+    n.Child(controller, L::Layers, "Animator");
     for (std::string_view state : zs::EnumTraits<CSceneTransitionController::TransitionAnim>::names)
-      n.State(At::Child(controller, "Layers"), state);
+      n.State(At::Child(controller, L::Layers), state);
     // The scene loads when the covering animation says the screen is covered.
-    n.StateEvent(At::Child(controller, "Layers"), zs::EnumName(CSceneTransitionController::TransitionAnim::Expand),
+    n.StateEvent(At::Child(controller, L::Layers), zs::EnumName(CSceneTransitionController::TransitionAnim::Expand),
                  "OnCompleteTransition");
   }
   // The flash tints five circles: three beside the animated layers, two anywhere below them.
@@ -28,18 +37,19 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
     n.Child("CSceneTransitionFlash", circle, "Image");
 
   // The loading state (see the layout in scene_transition.h).
-  n.Child("CSceneTransitionManager", "LoadingState/Threats/*/Controller", "CLoadingThreatController");
-  n.Child("CSceneTransitionManager", "LoadingState/Threats/*/Path", "UILineRenderer");
-  n.Child("CSceneTransitionManager", "LoadingState/MainChar", "CLoadingCharController");
-  n.Child("CSceneTransitionManager", "LoadingState/MainChar/Marlowin", "SkeletonGraphic");
-  n.Slot(At::Child("CSceneTransitionManager", "LoadingState/MainChar/Marlowin"), "Loading_Quelo/Effect_Nuoc2");
+  n.Child("CSceneTransitionManager", Under({L::LoadingState, L::Threats, "*", L::ThreatController}),
+          "CLoadingThreatController");
+  n.Child("CSceneTransitionManager", Under({L::LoadingState, L::Threats, "*", L::ThreatPath}), "UILineRenderer");
+  n.Child("CSceneTransitionManager", Under({L::LoadingState, L::MainChar}), "CLoadingCharController");
+  n.Child("CSceneTransitionManager", Under({L::LoadingState, L::MainChar, L::Marlowin}), "SkeletonGraphic");
+  n.Slot(At::Child("CSceneTransitionManager", Under({L::LoadingState, L::MainChar, L::Marlowin})), L::WaveSlot);
 
   // The boat character: its animations and the skins RandomSkin picks from.
-  n.Child("CLoadingCharController", "Marlowin", "SkeletonGraphic");
+  n.Child("CLoadingCharController", L::Marlowin, "SkeletonGraphic");
   for (std::string_view anim : zs::EnumTraits<ENumCollection::MarlowinAnim>::names)
-    n.Animation(At::Child("CLoadingCharController", "Marlowin"), anim);
+    n.Animation(At::Child("CLoadingCharController", L::Marlowin), anim);
   for (std::string_view skin : zs::EnumTraits<CLoadingCharController::MarlowinSkin>::names)
-    n.Skin(At::Child("CLoadingCharController", "Marlowin"), skin);
+    n.Skin(At::Child("CLoadingCharController", L::Marlowin), skin);
 
   n.Child("CLoadingThreatController", "WaterChunk", "Image");
   n.Child("CLoadingThreatController", "WaterChunk/WaterCover", "Image");

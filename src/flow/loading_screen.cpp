@@ -1,4 +1,5 @@
 #include "flow/loading_screen.h"
+#include "flow/scene_transition.h"
 
 #include <cmath>
 
@@ -13,7 +14,7 @@ using namespace zs;
 // ---- CLoadingCharController ----
 
 void CLoadingCharController::Init() {
-  if (Transform* t = transform()->Find("Marlowin")) m_SkeGraphic = t->gameObject()->GetComponent<SkeletonGraphic>();
+  if (Transform* t = transform()->Find(TransitionLayout::Marlowin)) m_SkeGraphic = t->gameObject()->GetComponent<SkeletonGraphic>();
 }
 
 void CLoadingCharController::ChangeAnim(ENumCollection::MarlowinAnim anim, bool isLoop) {

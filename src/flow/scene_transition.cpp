@@ -26,7 +26,6 @@ using namespace zs;
 using SceneTransitionType = ENumCollection::SceneTransitionType;
 
 namespace {
-const char* const kWaveSlot = "Loading_Quelo/Effect_Nuoc2";
 bool gCreating = false;  // the template's own creation may ask for the service again
 std::string gCreatingPath;  // the template being built, for the new service's log lines
 
@@ -80,7 +79,7 @@ Routine WaitThen(float delay, Action then) {
 void CSceneTransitionController::Init() {
   m_TransitionManager = CSceneTransitionManager::m_Instance;
   if (!m_TransitionManager || m_TransitionAnimator) return;
-  if (Transform* layers = transform()->Find("Layers")) {
+  if (Transform* layers = transform()->Find(TransitionLayout::Layers)) {
     if (layers->parent() == transform()) m_TransitionAnimator = layers->gameObject()->GetComponent<Animator>();
   }
 }
@@ -96,7 +95,7 @@ void CSceneTransitionController::Play(TransitionAnim anim) {
 std::string CSceneTransitionController::CannotPlayReason() const {
   Animator* a = m_TransitionAnimator.get();
   if (!a) {
-    Transform* layers = transform()->Find("Layers");
+    Transform* layers = transform()->Find(TransitionLayout::Layers);
     if (!layers || layers->parent() != transform()) return "it has no child \"Layers\"";
     return "its child \"Layers\" has no Animator";
   }
@@ -113,7 +112,7 @@ void CSceneTransitionController::Fields(FieldList<CSceneTransitionController>& f
 // ---- CSceneTransitionFlash ----
 
 void CSceneTransitionFlash::OnCreate() {
-  Transform* layers = transform()->Find("Layers");
+  Transform* layers = transform()->Find(TransitionLayout::Layers);
   auto direct = [&](const char* name) -> Image* {
     // The circles sit under "Layers" so its animations can move them; directly under the
     // controller is accepted as well.
@@ -263,26 +262,26 @@ void CSceneTransitionManager::Init() {
 }
 
 void CSceneTransitionManager::InitLoadingState() {
-  Transform* loading = transform()->Find("LoadingState");
+  Transform* loading = transform()->Find(TransitionLayout::LoadingState);
   if (!loading || loading->parent() != transform()) return;
-  GameObject* threatsGo = Utilities::FindObjectChild(loading->gameObject(), "Threats");
+  GameObject* threatsGo = Utilities::FindObjectChild(loading->gameObject(), TransitionLayout::Threats);
   if (!threatsGo) return;
   m_ThreatsGO = threatsGo;
   Transform* threats = threatsGo->transform();
   m_ThreatControllerList.clear();
   for (Transform* t : threats->children()) {
-    GameObject* ctrlGo = Utilities::FindObjectChild(t->gameObject(), "Controller");
-    GameObject* pathGo = Utilities::FindObjectChild(t->gameObject(), "Path");
+    GameObject* ctrlGo = Utilities::FindObjectChild(t->gameObject(), TransitionLayout::ThreatController);
+    GameObject* pathGo = Utilities::FindObjectChild(t->gameObject(), TransitionLayout::ThreatPath);
     auto* threat = ctrlGo ? ctrlGo->GetComponent<CLoadingThreatController>() : nullptr;
     auto* line = pathGo ? pathGo->GetComponent<UILineRenderer>() : nullptr;
     if (!threat || !line) continue;
     threat->SetPathPoints(line->points());
     m_ThreatControllerList.push_back(threat);
   }
-  GameObject* mainChar = Utilities::FindObjectChild(loading->gameObject(), "MainChar");
+  GameObject* mainChar = Utilities::FindObjectChild(loading->gameObject(), TransitionLayout::MainChar);
   m_MarlowinController = mainChar ? mainChar->GetComponent<CLoadingCharController>() : nullptr;
   if (!m_MarlowinController) return;
-  GameObject* marlowin = Utilities::FindObjectChild(mainChar, "Marlowin");
+  GameObject* marlowin = Utilities::FindObjectChild(mainChar, TransitionLayout::Marlowin);
   m_MarlowinSkeGraphic = marlowin ? marlowin->GetComponent<SkeletonGraphic>() : nullptr;
 }
 
@@ -291,7 +290,7 @@ void CSceneTransitionManager::Start() {
     SkeletonGraphic* g = m_MarlowinSkeGraphic.get();
     if (Skeleton* sk = g ? g->skeleton() : nullptr) {
       for (size_t i = 0; i < sk->slots().size(); ++i)
-        if (sk->slots()[i].name() == kWaveSlot) m_MarlowinWaveSlot = int(i);
+        if (sk->slots()[i].name() == TransitionLayout::WaveSlot) m_MarlowinWaveSlot = int(i);
     }
   }
   HideThreat();
@@ -303,7 +302,7 @@ Slot* CSceneTransitionManager::MarlowinWaveSlot() const {
   Skeleton* sk = g ? g->skeleton() : nullptr;
   if (!sk || m_MarlowinWaveSlot < 0 || m_MarlowinWaveSlot >= int(sk->slots().size())) return nullptr;
   Slot& s = sk->slots()[size_t(m_MarlowinWaveSlot)];
-  return s.name() == kWaveSlot ? &s : nullptr;
+  return s.name() == TransitionLayout::WaveSlot ? &s : nullptr;
 }
 
 void CSceneTransitionManager::DeloyTransition(Action action, SceneTransitionType transitionType) {

@@ -48,6 +48,19 @@ class CSceneTransitionManager;
 class CLoadingThreatController;
 class CLoadingCharController;
 
+/// Object and slot names of the template layout above, as the code looks them up.
+namespace TransitionLayout {
+inline constexpr const char* Layers = "Layers";
+inline constexpr const char* LoadingState = "LoadingState";
+inline constexpr const char* Threats = "Threats";
+inline constexpr const char* ThreatController = "Controller";
+inline constexpr const char* ThreatPath = "Path";
+inline constexpr const char* MainChar = "MainChar";
+inline constexpr const char* Marlowin = "Marlowin";
+/// The slot of the boat's wave that takes the transition colour.
+inline constexpr const char* WaveSlot = "Loading_Quelo/Effect_Nuoc2";
+}  // namespace TransitionLayout
+
 #define ZS_TRANSITION_ANIM_LIST(X) X(Idle) X(Expand) X(Loop) X(Close)
 
 /// Plays one transition type through the animator on its child "Layers".
