@@ -62,7 +62,23 @@ void BM_AwaitHandle(benchmark::State& st) {
   Run(st, w);
 }
 
-// 2k, 4k, 8k and 16k pairs; the fitted complexity says whether the growth stays linear.
+// Hiding and showing a 200-object panel while `pairs` routines run elsewhere: each object
+// hidden sweeps every routine for ones whose owner went inactive.
+void BM_HidePanel(benchmark::State& st) {
+  World w;
+  const int routines = int(st.range(0));
+  auto* host = GameObject::Create("Host")->AddComponent<Host>();
+  for (int i = 0; i < routines; ++i) host->StartCoroutine(Child());
+  GameObject* panel = GameObject::Create("Panel");
+  for (int i = 0; i < 199; ++i) GameObject::Create("Item", panel->transform())->AddComponent<Host>();
+  for (auto _ : st) {
+    panel->SetActive(false);
+    panel->SetActive(true);
+  }
+  st.SetComplexityN(st.range(0));
+}
+
+// 2k, 4k, 8k and 16k; the fitted complexity says whether the growth stays linear.
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int n : {2000, 4000, 8000, 16000}) b->Arg(n);
   b->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
@@ -72,4 +88,5 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_AwaitChild)->Apply(Sizes);
 BENCHMARK(BM_AwaitChildOwned)->Apply(Sizes);
 BENCHMARK(BM_AwaitHandle)->Apply(Sizes);
+BENCHMARK(BM_HidePanel)->Apply(Sizes);
 BENCHMARK_MAIN();
