@@ -42,7 +42,8 @@ void BM_Frame(benchmark::State& st) {
     go->AddComponent<Spin>();
     objs.push_back(go);
   }
-  for (int i = 0; i < routines; ++i) objs[size_t(i) % objs.size()]->GetComponent<Spin>()->StartCoroutine(Waiter(i % 2 == 0));
+  for (int i = 0; i < routines; ++i)
+    objs[size_t(i) % objs.size()]->GetComponent<Spin>()->StartCoroutine(Waiter(i % 2 == 0));
 #ifdef ZS_BENCH_TWEENS
   for (int i = 0; i < tweens; ++i)
     Tweens::DOMove(objs[size_t(i) % objs.size()]->transform(), Vec3{float(i), 1, 0}, 1000.f).SetLoops(-1, LoopType::Yoyo);
