@@ -73,25 +73,29 @@ for h in "${harnesses[@]}"; do
     n=$((n + 1))
   done < <(seed_files "$h")
   echo "== $h: ${per}s, $n seed files, corpus $corpus"
+  marker="$build/fuzz/$h.started"
+  touch "$marker"  # crash files newer than this are this run's
   status=0
   "$bin" -max_total_time="$per" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
-  start=$(grep -m1 -oE 'INITED cov: [0-9]+ ft: [0-9]+' "$log" | awk '{print $3}')
-  end=$(grep -oE '(DONE|NEW|REDUCE|pulse|INITED) +cov: [0-9]+' "$log" | tail -1 | awk '{print $NF}')
-  points=$(grep -m1 -oE 'Loaded [0-9]+ modules +\([0-9]+ inline 8-bit counters\)' "$log" | grep -oE '\([0-9]+' | tr -d '(')
-  runs=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | awk '{print $2}')
+  # A run that crashed early lacks some of these lines; "?" stands for them.
+  start=$(grep -m1 -oE 'INITED cov: [0-9]+ ft: [0-9]+' "$log" | awk '{print $3}' || true)
+  end=$(grep -oE '(DONE|NEW|REDUCE|pulse|INITED) +cov: [0-9]+' "$log" | tail -1 | awk '{print $NF}' || true)
+  points=$(grep -m1 -oE 'Loaded [0-9]+ modules +\([0-9]+ inline 8-bit counters\)' "$log" | grep -oE '\([0-9]+' | tr -d '(' || true)
+  runs=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | awk '{print $2}' || true)
   files=$(find "$corpus" -type f | wc -l)
   line="$h: coverage ${start:-?} after the seeds, ${end:-?} at the end (of ${points:-?} instrumented points); ${runs:-?} runs; corpus $files files"
   echo "   $line"
-  summary+=("$line")
   if [ "$status" -ne 0 ]; then
     crashed=1
+    line="$line; FAILED, see $log"
     echo "   $h FAILED (exit $status); log: $log"
     grep -m3 -E '==[0-9]+==ERROR|runtime error|ERROR: libFuzzer|SUMMARY' "$log" | sed 's/^/   /' || true
-    for a in "$artifacts"/*; do
-      [ -e "$a" ] && echo "   crash file: $a (replay: $bin $a)"
+    find "$artifacts" -type f -newer "$marker" | sort | while IFS= read -r a; do
+      echo "   crash file: $a (replay: $bin $a)"
     done
   fi
+  summary+=("$line")
 done
 echo "== summary"
 printf '%s\n' "${summary[@]}"
