@@ -1,10 +1,13 @@
-// Loading a 1,000-object scene file: parse only, and the whole load (parse, build, references,
-// activation, and the teardown of the previous copy). Target: under 20 ms for the whole load.
+// Loading scene files of 1,000, 10,000 and 50,000 objects: parse only, the build alone (objects,
+// fields, references, activation) and the whole load (parse, build, and the teardown of the
+// previous copy). Each should grow in step with the object count; the 1,000-object whole load
+// should stay under 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/content/fields.h"
@@ -35,11 +38,13 @@ class BenchPart : public zs::Component {
   }
 };
 
-// 100 roots of 10 objects (a root and 9 children), each with a component holding references.
-std::string MakeScene() {
+// objects/10 roots of 10 objects (a root and 9 children), each with a component holding three
+// references (one to the next root, so references cross the whole scene).
+std::string MakeScene(int objects) {
+  const int roots = objects / 10;
   std::ostringstream o;
   o << "{\"scene\":\"Big\",\"objects\":[";
-  for (int r = 0; r < 100; ++r) {
+  for (int r = 0; r < roots; ++r) {
     o << (r ? "," : "") << "{\"name\":\"R" << r << "\",\"transform\":{\"pos\":[" << r << ",0,0]},"
       << "\"components\":[{\"type\":\"BenchPart\",\"m_Index\":" << r << ",\"m_Target\":\"R" << r << "/C3\"}],"
       << "\"children\":[";
@@ -47,22 +52,31 @@ std::string MakeScene() {
       o << (c ? "," : "") << "{\"name\":\"C" << c << "\",\"transform\":{\"pos\":[0," << c << ",0],\"rot\":" << c * 10
         << ",\"scale\":1.5},\"components\":[{\"type\":\"BenchPart\",\"m_Index\":" << c
         << ",\"m_Speed\":2.5,\"m_Label\":\"part\",\"m_Offset\":[1,2,3],\"m_Tint\":\"#FF8000\","
-        << "\"m_Target\":\"R" << r << "\",\"m_Items\":[\"R" << r << "/C0\",\"R" << (r + 1) % 100 << "\"]}]}";
+        << "\"m_Target\":\"R" << r << "\",\"m_Items\":[\"R" << r << "/C0\",\"R" << (r + 1) % roots << "\"]}]}";
     o << "]}";
   }
   o << "]}";
   return o.str();
 }
 
+// Scene files "Big<N>" in a temporary assets folder, written on first use.
 struct Assets {
   std::string dir;
+  std::map<int, std::string> written;
   Assets() {
     char tmpl[] = "/tmp/zs-bench-XXXXXX";
     dir = mkdtemp(tmpl);
     std::filesystem::create_directories(dir + "/scenes");
-    std::ofstream(dir + "/scenes/Big.json") << MakeScene();
   }
   ~Assets() { std::filesystem::remove_all(dir); }
+  std::string Scene(int objects) {
+    auto& name = written[objects];
+    if (name.empty()) {
+      name = "Big" + std::to_string(objects);
+      std::ofstream(dir + "/scenes/" + name + ".json") << MakeScene(objects);
+    }
+    return name;
+  }
 };
 Assets& TheAssets() {
   static Assets a;
@@ -70,26 +84,51 @@ Assets& TheAssets() {
 }
 
 void BM_ParseSceneFile(benchmark::State& state) {
-  std::string file = TheAssets().dir + "/scenes/Big.json";
+  std::string file = TheAssets().dir + "/scenes/" + TheAssets().Scene(int(state.range(0))) + ".json";
   for (auto _ : state) {
     std::string err;
     auto v = zs::ReadJsonFile(file, &err);
     benchmark::DoNotOptimize(v);
   }
+  state.counters["bytes"] = double(std::filesystem::file_size(file));
 }
-BENCHMARK(BM_ParseSceneFile)->Unit(benchmark::kMillisecond);
 
-void BM_LoadScene1000Objects(benchmark::State& state) {
+// Building from a document parsed once; the previous copy is torn down outside the timing.
+void BM_BuildScene(benchmark::State& state) {
   zs::Log::SetStderrEnabled(false);
+  std::string file = TheAssets().dir + "/scenes/" + TheAssets().Scene(int(state.range(0))) + ".json";
+  std::string err;
+  auto doc = zs::ReadSceneFile(file, &err);
+  if (!doc) return state.SkipWithError(err.c_str());
   zs::WorldConfig cfg;
   cfg.assetsDir = TheAssets().dir;
   auto w = zs::CreateWorld(cfg);
   for (auto _ : state) {
-    if (!w->LoadSceneNow("Big")) state.SkipWithError("scene did not load");
+    auto r = zs::BuildScene(*w, *doc, file);
+    if (!r.ok || r.errors) state.SkipWithError("scene did not build cleanly");
+    state.PauseTiming();
+    for (zs::GameObject* root : r.roots) zs::Destroy(root);
+    w->Step(1.f / 60);
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = double(state.range(0));
+}
+
+void BM_LoadScene(benchmark::State& state) {
+  zs::Log::SetStderrEnabled(false);
+  std::string name = TheAssets().Scene(int(state.range(0)));
+  zs::WorldConfig cfg;
+  cfg.assetsDir = TheAssets().dir;
+  auto w = zs::CreateWorld(cfg);
+  for (auto _ : state) {
+    if (!w->LoadSceneNow(name)) state.SkipWithError("scene did not load");
   }
   state.counters["objects"] = double(w->ObjectCount());
 }
-BENCHMARK(BM_LoadScene1000Objects)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ParseSceneFile)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildScene)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/content/value.h"
@@ -51,6 +52,16 @@ class ReadContext {
   GameObject* ResolveObject(const std::string& path) const;
   /// The object a "#id:I:G" handle names, after `remap`; null for paths and dead handles.
   Object* ResolveHandle(const std::string& path) const;
+  /// Indexes the paths under `root` (or `roots`) so ResolveObject answers without walking the
+  /// tree. Call once every object of the file exists; without it ResolveObject walks.
+  void IndexPaths();
+
+ private:
+  // First object per path, in the order the walk meets them: from a root's own name ("R/C")
+  // and from below a root ("C"). Only names that a path can spell are indexed.
+  std::unordered_map<std::string, GameObject*> fromRoot_, belowRoot_;
+  bool indexed_ = false;
+  GameObject* WalkToObject(const std::string& path) const;
 };
 
 /// State while writing fields (used when copying): paths are relative to `root`.

@@ -170,6 +170,8 @@ class Builder {
         if (!f->read(*p.component, val, ctx_)) ctx_.Error("the value has the wrong kind for this field");
       }
     }
+    // Every object exists now: one index makes each reference a lookup, not a walk of the tree.
+    ctx_.IndexPaths();
     // Fixups may not add more fixups, but index in case one does.
     for (size_t i = 0; i < ctx_.deferred.size(); ++i) ctx_.deferred[i]();
     ctx_.deferred.clear();

@@ -56,6 +56,43 @@ Object* ReadContext::ResolveHandle(const std::string& path) const {
   return it != remap.end() ? it->second : o;
 }
 
+namespace {
+// A name a path can spell: one non-empty segment.
+bool PathName(const std::string& n) { return !n.empty() && n.find('/') == std::string::npos; }
+// Every segment between slashes is non-empty (no "", "A/", "/A", "A//B"), and not "." (a
+// template's own root).
+bool PlainPath(const std::string& p) {
+  return !p.empty() && p != "." && p.front() != '/' && p.back() != '/' && p.find("//") == std::string::npos;
+}
+}  // namespace
+
+void ReadContext::IndexPaths() {
+  fromRoot_.clear();
+  belowRoot_.clear();
+  // Preorder with children in order, skipping the dead as Transform::Find does: the first
+  // object stored for a path is the one the walk would find first. emplace keeps the first.
+  auto walk = [&](auto& self, Transform* t, const std::string& fromRoot, const std::string& below) -> void {
+    for (Transform* c : t->children()) {
+      GameObject* go = c->gameObject();
+      if (!go->IsAlive() || !PathName(go->name())) continue;
+      std::string b = below.empty() ? go->name() : below + "/" + go->name();
+      std::string f = fromRoot.empty() ? std::string() : fromRoot + "/" + go->name();
+      belowRoot_.emplace(b, go);
+      if (!f.empty()) fromRoot_.emplace(f, go);
+      self(self, c, f, b);
+    }
+  };
+  auto indexRoot = [&](GameObject* r) {
+    if (!r) return;
+    std::string name = PathName(r->name()) ? r->name() : std::string();
+    if (!name.empty()) fromRoot_.emplace(name, r);
+    walk(walk, r->transform(), name, "");
+  };
+  if (root) indexRoot(root);
+  else for (GameObject* r : roots) indexRoot(r);
+  indexed_ = true;
+}
+
 GameObject* ReadContext::ResolveObject(const std::string& path) const {
   if (path.rfind("#id:", 0) == 0) {
     Object* o = ResolveHandle(path);
@@ -64,6 +101,18 @@ GameObject* ReadContext::ResolveObject(const std::string& path) const {
     if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject();
     return nullptr;
   }
+  // Odd paths ("", ".", "A/", "A//B") keep the walk's own answers.
+  if (!indexed_ || !PlainPath(path)) return WalkToObject(path);
+  for (auto* index : {&fromRoot_, &belowRoot_}) {
+    auto it = index->find(path);
+    if (it == index->end()) continue;
+    // Destroyed since indexing: the walk knows the tree as it is now.
+    return it->second->IsAlive() ? it->second : WalkToObject(path);
+  }
+  return nullptr;
+}
+
+GameObject* ReadContext::WalkToObject(const std::string& path) const {
   size_t slash = path.find('/');
   std::string head = path.substr(0, slash);
   std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);

@@ -93,6 +93,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool destroyed_ = false;      // OnDestroy delivered
   int updateSlot_ = -1;         // index in the world's update list
+  int startSlot_ = -1;          // index in the world's pending-start list
   uint64_t createdFrame_ = 0;
 };
 

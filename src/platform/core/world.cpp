@@ -70,16 +70,25 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent, bool
 void World::RegisterUpdatable(Component* c) {
   // Every component gets its Start; only those that want per-frame hooks join the update list.
   if (dynamic_cast<Transform*>(c)) return;
-  if (!c->started_) pendingStart_.push_back(c);
+  if (!c->started_) AwaitStart(c);
   if (!c->WantsUpdate() || c->updateSlot_ >= 0) return;
   c->updateSlot_ = int(updatables_.size());
   updatables_.push_back(c);
 }
+void World::AwaitStart(Component* c) {
+  if (c->startSlot_ >= 0) return;  // already waiting
+  c->startSlot_ = int(pendingStart_.size());
+  pendingStart_.push_back(c);
+}
 void World::UnregisterUpdatable(Component* c) {
+  // Both lists by slot: a scene's teardown unregisters every component, and a scan of either
+  // list per component would make unloading quadratic in the scene's size.
   if (c->updateSlot_ >= 0 && c->updateSlot_ < int(updatables_.size()) && updatables_[c->updateSlot_] == c)
     updatables_[c->updateSlot_] = nullptr;
   c->updateSlot_ = -1;
-  std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+  if (c->startSlot_ >= 0 && c->startSlot_ < int(pendingStart_.size()) && pendingStart_[c->startSlot_] == c)
+    pendingStart_[c->startSlot_] = nullptr;
+  c->startSlot_ = -1;
 }
 
 void World::Destroy(Object* o) {
@@ -134,9 +143,13 @@ GameObject* World::Find(const std::string& nameOrPath) const {
 
 // ---- frame ----
 void World::RunStarts() {
-  // Starts may add components; those start next frame.
+  // Starts may add components; those start next frame. The batch is taken out of the list, so
+  // its slots are cleared first: a component that a Start re-registers waits in the new list.
+  // Memory stays valid through the frame (freeing waits for its end); the dead are skipped.
   std::vector<Component*> batch;
   batch.swap(pendingStart_);
+  for (Component* c : batch)
+    if (c) c->startSlot_ = -1;
   std::vector<Component*> later;
   for (Component* c : batch) {
     if (!c || !c->IsAlive()) continue;
@@ -150,7 +163,7 @@ void World::RunStarts() {
     }
   }
   for (Component* c : later)
-    if (c && c->IsAlive()) pendingStart_.push_back(c);
+    if (c->IsAlive() && !c->started_) AwaitStart(c);
 }
 
 void World::Step(float dt) {
@@ -286,6 +299,7 @@ void World::FlushDestroyed() {
   std::erase(updatables_, nullptr);
   for (size_t i = 0; i < updatables_.size(); ++i) updatables_[i]->updateSlot_ = int(i);
   std::erase(pendingStart_, nullptr);
+  for (size_t i = 0; i < pendingStart_.size(); ++i) pendingStart_[i]->startSlot_ = int(i);
 }
 
 // ---- scenes ----

@@ -182,6 +182,8 @@ class World {
   void AddSystem(std::type_index t, std::unique_ptr<System> s);
   void RegisterUpdatable(Component* c);
   void UnregisterUpdatable(Component* c);
+  /// Queues `c` for its Start once (its slot in pendingStart_ makes removal constant time).
+  void AwaitStart(Component* c);
   void FlushDestroyed();
   void FreeObject(GameObject* go);
   void RunStarts();

@@ -273,3 +273,162 @@ TEST(SceneFile, TemplateEntriesExpandWithOverridesAndRefuseBadPaths) {
   EXPECT_TRUE(mentions("not a resource path"));
   EXPECT_TRUE(mentions("nest deeper than 8"));
 }
+
+// ---- references by path, through the index built once per file ----
+
+namespace {
+// Labels every object of a tree by its place ("A1/B2/D"), so a test names objects apart from
+// their (duplicate) names.
+std::string Labeled(const std::string& name, const std::string& label, const std::string& kids = "") {
+  return R"({"name":")" + name + R"(","components":[{"type":"Probe","m_Label":")" + label + R"("}])" +
+         (kids.empty() ? "" : R"(,"children":[)" + kids + "]") + "}";
+}
+std::string LabelOf(GameObject* go) {
+  if (!go) return "(none)";
+  Probe* p = go->GetComponent<Probe>();
+  return p ? p->m_Label : "(no probe)";
+}
+}  // namespace
+
+TEST(SceneReferences, EachPathNamesTheObjectTheTreeWalkFindsFirst) {
+  TestWorld tw(kFixtures);
+  // Duplicate names, a path that only the second root of a name spells, a below-root path that
+  // a root's path shadows, and names no path can spell ("" and "s/t").
+  struct Case { const char* path; const char* want; } cases[] = {
+      {"A", "A1"},                 // the first root of the name
+      {"A/B", "A1/B1"},            // the first child of the name
+      {"A/B/D", "A1/B2/D"},        // only the second B has a D
+      {"A/E", "A2/E"},             // only the second root A has an E, and it wins over X's A/E
+      {"B/C", "A1/B1/C"},          // from below a root
+      {"E", "A2/E"},               // below-root paths follow the roots' order
+      {"X/A/E", "X/A/E"},
+      {"A/E/Z", "(none)"},
+      {"X/", "X"},                 // a trailing slash names the root itself
+      {"X//Lost", "X//Lost"},      // an empty name is reached only through an empty segment
+      {"X/s/t", "(none)"},         // a name with a slash is not a path
+      {"Nope", "(none)"},
+      {"", "X/"},                  // the walk takes "" as the first empty name below a root
+  };
+  std::string items;
+  for (auto& c : cases) items += std::string(items.empty() ? "" : ",") + "\"" + c.path + "\"";
+  std::string text = R"({"scene":"Refs","objects":[)" +
+                     Labeled("A", "A1",
+                             Labeled("B", "A1/B1", Labeled("C", "A1/B1/C")) + "," +
+                                 Labeled("B", "A1/B2", Labeled("D", "A1/B2/D"))) +
+                     "," + Labeled("A", "A2", Labeled("E", "A2/E")) + "," +
+                     Labeled("X", "X",
+                             Labeled("A", "X/A", Labeled("E", "X/A/E")) + "," +
+                                 Labeled("", "X/", Labeled("Lost", "X//Lost")) + "," + Labeled("s/t", "X/s/t")) +
+                     R"(,{"name":"User","components":[{"type":"Probe","m_Items":[)" + items + "]}]}]}";
+  auto doc = ParseJson(text);
+  ASSERT_TRUE(doc) << text;
+  BuildResult r = BuildScene(tw.world(), *doc, "refs.json");
+  ASSERT_TRUE(r.ok);
+  Probe* user = r.roots.back()->GetComponent<Probe>();
+  ASSERT_EQ(user->m_Items.size(), std::size(cases));
+
+  // The same paths walked without the index, over the same roots.
+  ReadContext walk(&tw.world(), "walk");
+  walk.roots = r.roots;
+  ReadContext indexed(&tw.world(), "indexed");
+  indexed.roots = r.roots;
+  indexed.IndexPaths();
+  int dangling = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(LabelOf(user->m_Items[i].get()), c.want) << "\"" << c.path << "\"";
+    EXPECT_EQ(indexed.ResolveObject(c.path), walk.ResolveObject(c.path)) << "\"" << c.path << "\"";
+    if (std::string(c.want) == "(none)") ++dangling;
+  }
+  EXPECT_EQ(r.errors, dangling) << "each path that names nothing is reported once";
+
+  // An indexed object destroyed since is not answered from the index.
+  GameObject* first = indexed.ResolveObject("A/B");
+  Destroy(first);
+  EXPECT_EQ(LabelOf(indexed.ResolveObject("A/B")), "A1/B2");
+}
+
+TEST(SceneReferences, TemplatePathsMayStartAtTheRootOrBelowIt) {
+  TestWorld tw(kFixtures);
+  struct Case { const char* path; const char* want; } cases[] = {
+      {".", "T"}, {"T", "T"}, {"Lid", "T/Lid"}, {"T/Lid", "T/Lid"}, {"T/T", "T/T"}, {"Lid/Knob", "T/Lid/Knob"},
+      {"Knob", "(none)"},
+  };
+  std::string items;
+  for (auto& c : cases) items += std::string(items.empty() ? "" : ",") + "\"" + c.path + "\"";
+  std::string text = R"({"name":"T","components":[{"type":"Probe","m_Label":"T","m_Items":[)" + items +
+                     R"(]}],"children":[)" + Labeled("Lid", "T/Lid", Labeled("Knob", "T/Lid/Knob")) + "," +
+                     Labeled("T", "T/T") + "]}";
+  auto tree = ParseJson(text);
+  ASSERT_TRUE(tree) << text;
+  BuildResult r = BuildTree(tw.world(), *tree, "T.json", nullptr);
+  ASSERT_TRUE(r.ok);
+  Probe* root = r.roots[0]->GetComponent<Probe>();
+  ASSERT_EQ(root->m_Items.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(LabelOf(root->m_Items[i].get()), cases[i].want) << "\"" << cases[i].path << "\"";
+  EXPECT_EQ(r.errors, 1);
+}
+
+// ---- the first Start of a loaded scene's components ----
+
+namespace {
+// Counts its Starts; on its first it may destroy another waiting object and add a component.
+class StartCount : public Component {
+ public:
+  int starts = 0;
+  Ref<GameObject> m_Kill;
+  bool m_Spawn = false;
+  bool WantsUpdate() const override { return false; }
+  void Start() override {
+    ++starts;
+    if (m_Kill) Destroy(m_Kill.get());
+    if (m_Spawn) gameObject()->AddComponent<StartCount>();
+  }
+  static void Fields(FieldList<StartCount>& f) { f.add("m_Kill", &StartCount::m_Kill).add("m_Spawn", &StartCount::m_Spawn); }
+};
+}  // namespace
+ZS_COMPONENT(StartCount)
+
+TEST(SceneStarts, EveryLiveComponentStartsOnceWhateverDiesAroundIt) {
+  // O0..O29 at the top; every fifth starts inactive (it waits across frames). O1 kills O3 in its
+  // Start, O2 adds a second counter to itself (that one starts a frame later).
+  TestWorld tw(kFixtures);
+  constexpr int kN = 30;
+  std::string objs;
+  for (int i = 0; i < kN; ++i) {
+    std::string extra = i == 1 ? R"(,"m_Kill":"O3")" : i == 2 ? R"(,"m_Spawn":true)" : "";
+    objs += std::string(i ? "," : "") + R"({"name":"O)" + std::to_string(i) + R"(","active":)" +
+            (i % 5 == 0 ? "false" : "true") + R"(,"components":[{"type":"StartCount")" + extra + "}]}";
+  }
+  auto doc = ParseJson(R"({"scene":"Starts","objects":[)" + objs + "]}");
+  ASSERT_TRUE(doc);
+  BuildResult r = BuildScene(tw.world(), *doc, "starts.json");
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.roots.size(), size_t(kN));
+  auto counts = [&](int i) {
+    std::vector<int> v;
+    for (StartCount* c : r.roots[size_t(i)]->GetComponents<StartCount>()) v.push_back(c->starts);
+    return v;
+  };
+  // Before the first frame: destroy some that wait (O7, O8 at once; O15 inactive).
+  for (int i : {7, 8, 15}) Destroy(r.roots[size_t(i)]);
+  tw.Step();
+  // Later frames: destroy more waiting inactive ones while the list shrinks, wake the rest.
+  Destroy(r.roots[10]);
+  tw.Step();
+  for (int i = 0; i < kN; i += 5)
+    if (r.roots[size_t(i)]->IsAlive()) r.roots[size_t(i)]->SetActive(true);
+  tw.Step();
+  Destroy(r.roots[20]);  // started already: its teardown must not disturb the others
+  tw.Step(2);
+
+  std::vector<std::string> wrong;
+  for (int i = 0; i < kN; ++i) {
+    bool gone = i == 3 || i == 7 || i == 8 || i == 15 || i == 10 || i == 20;
+    if (gone) continue;  // their memory is freed; nothing to read
+    std::vector<int> want = i == 2 ? std::vector<int>{1, 1} : std::vector<int>{1};
+    if (counts(i) != want) wrong.push_back("O" + std::to_string(i));
+  }
+  EXPECT_TRUE(wrong.empty()) << "wrong start counts on " << wrong.front();
+}
