@@ -1,8 +1,11 @@
 // Frame cost of N moving, individually coloured 64x64 sprites: (a) through the engine
 // (objects, components, sorting, batching, GL device) against (b) a raw GLES3 loop drawing N
 // quads from one buffer, in the same process and offscreen context. Both wait for the GPU
-// (glFinish) so the times are whole frames. BM_EngineFrameCpu is (a) without a device: the
-// engine's own share of the main thread.
+// (glFinish) so the times are whole frames, measured in wall-clock time (the GPU of a software
+// renderer works on other threads), after a warm-up of the same length, over repetitions whose
+// median is the figure to compare. BM_EngineTextures is (a) with the sprites spread over T
+// textures, interleaved so that neighbours in draw order never share one (the worst case for
+// batching). BM_EngineFrameCpu is (a) without a device: the engine's own share of the main thread.
 #include <benchmark/benchmark.h>
 
 #if !defined(ZS_HEADLESS_ONLY)
@@ -11,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -52,20 +56,26 @@ class Mover : public Component {
 
 Color Hue(int i) { return {float(i % 7) / 7, float(i % 11) / 11, float(i % 13) / 13, 1}; }
 
-// Builds the moving-sprite scene in `w`; with `dev` null the frame is built but not drawn.
-void MakeScene(World& w, RenderDevice* dev, int n) {
+// Builds the moving-sprite scene in `w` with its sprites over `textures` textures; with `dev`
+// null the frame is built but not drawn.
+void MakeScene(World& w, RenderDevice* dev, int n, int textures = 1) {
   if (dev) w.Sys<RenderSystem>()->device(dev);
   else w.Sys<RenderSystem>()->alwaysBuild = true;
   auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
   cam->orthographicSize(kH / 2.f);
-  auto tex = std::make_shared<Texture>("sprite64", 64, 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, Color::White());
-  auto sprite = Sprite::Create(tex, {0.5f, 0.5f}, 1);
+  std::vector<SpritePtr> sprites;
+  for (int t = 0; t < textures; ++t) {
+    auto tex = std::make_shared<Texture>("sprite64_" + std::to_string(t), 64, 64);
+    // Nearly white, but each its own, so a wrong unit would show in a picture.
+    Color c{1, 1 - float(t) / 64, 1 - float(t % 4) / 16, 1};
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, c);
+    sprites.push_back(Sprite::Create(tex, {0.5f, 0.5f}, 1));
+  }
   for (int i = 0; i < n; ++i) {
     auto* go = GameObject::Create("s");
     auto* r = go->AddComponent<SpriteRenderer>();
-    r->sprite(sprite);
+    r->sprite(sprites[size_t(i % textures)]);
     r->color(Hue(i));
     r->sortingOrder(i % 3);
     go->transform()->position({float(i * 37 % kW) - kW / 2, float(i * 53 % kH) - kH / 2, 0});
@@ -81,11 +91,11 @@ WorldConfig Config() {
   return cfg;
 }
 
-void BM_EngineSprites(benchmark::State& st) {
+void EngineFrames(benchmark::State& st, int n, int textures) {
   OffscreenTarget* t = Target();
   if (!t) { st.SkipWithError("no GL context"); return; }
   World w(Config());
-  MakeScene(w, &t->device(), int(st.range(0)));
+  MakeScene(w, &t->device(), n, textures);
   glFinish();  // the warm-up frame must not spill into the first timed one
   double submit = 0, wait = 0;
   for (auto _ : st) {
@@ -102,6 +112,11 @@ void BM_EngineSprites(benchmark::State& st) {
   st.counters["draws"] = s.draws;
   st.counters["sprites_per_draw"] = s.draws ? double(s.items) / s.draws : 0;
 }
+
+void BM_EngineSprites(benchmark::State& st) { EngineFrames(st, int(st.range(0)), 1); }
+
+// 1000 sprites over range(0) textures.
+void BM_EngineTextures(benchmark::State& st) { EngineFrames(st, 1000, int(st.range(0))); }
 
 // The main-thread share of (a): the same frame built (update, transforms, submit, sort) without
 // a device, to see where engine time goes apart from the GPU.
@@ -220,9 +235,15 @@ void BM_RawQuads(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_EngineSprites)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Every GPU arm alike: wall-clock time, the same warm-up and the same repetitions.
+void GpuArm(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5)->MinTime(1.0)->Repetitions(5);
+}
+
+BENCHMARK(BM_EngineSprites)->Arg(1000)->Arg(5000)->Arg(20000)->Apply(GpuArm);
+BENCHMARK(BM_EngineTextures)->Arg(1)->Arg(2)->Arg(8)->Arg(16)->Apply(GpuArm);
 BENCHMARK(BM_EngineFrameCpu)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawQuads)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RawQuads)->Arg(1000)->Arg(5000)->Arg(20000)->Apply(GpuArm);
 #endif
 
 BENCHMARK_MAIN();
