@@ -406,6 +406,8 @@ TEST(SceneStarts, EveryLiveComponentStartsOnceWhateverDiesAroundIt) {
   BuildResult r = BuildScene(tw.world(), *doc, "starts.json");
   ASSERT_TRUE(r.ok);
   ASSERT_EQ(r.roots.size(), size_t(kN));
+  // Weak handles, taken while all live: later, the destroyed ones' memory is freed.
+  std::vector<Ref<GameObject>> alive(r.roots.begin(), r.roots.end());
   auto counts = [&](int i) {
     std::vector<int> v;
     for (StartCount* c : r.roots[size_t(i)]->GetComponents<StartCount>()) v.push_back(c->starts);
@@ -418,7 +420,7 @@ TEST(SceneStarts, EveryLiveComponentStartsOnceWhateverDiesAroundIt) {
   Destroy(r.roots[10]);
   tw.Step();
   for (int i = 0; i < kN; i += 5)
-    if (r.roots[size_t(i)]->IsAlive()) r.roots[size_t(i)]->SetActive(true);
+    if (GameObject* go = alive[size_t(i)].get()) go->SetActive(true);
   tw.Step();
   Destroy(r.roots[20]);  // started already: its teardown must not disturb the others
   tw.Step(2);
