@@ -28,7 +28,7 @@ class AudioSource : public Component {
   void OnDisable() override;
 
   const AudioClipPtr& clip() const { return clip_; }
-  /// Setting another clip while one plays stops it (silently, as on the engines the game knows).
+  /// Setting another clip while one plays stops it at once, without a traced stop.
   void clip(AudioClipPtr c);
   /// 0..1.
   float volume() const { return volume_; }

@@ -1,6 +1,6 @@
 // Orthographic camera. The view is 2*orthographicSize world units tall, centred on the
 // camera's position; width follows the screen's aspect. Screen points are pixels with the
-// origin at the bottom-left and y up (like the engine the game was written for).
+// origin at the bottom-left and y up, as the game's content positions assume.
 #pragma once
 
 #include "platform/core/component.h"

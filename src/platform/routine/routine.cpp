@@ -157,7 +157,7 @@ void RoutineScheduler::Tick() {
     Entry& e = entries_[i];
     if (e.done) continue;
     if (e.owned && (!e.owner || !e.owner->isActiveAndEnabled())) {
-      // Disabled (not inactive) components keep their routines, like the engines we follow.
+      // Only deactivating the object stops its routines; switching the component off does not.
       Component* c = e.owner.get();
       if (!c || !c->gameObject()->activeInHierarchy()) {
         e.done = true;

@@ -9,8 +9,8 @@
 //   StartCoroutine(Blink(this));       // on a component: stops with its object
 //   Routines::StartGlobal(Blink(nullptr), "CANBEKILLED");  // outlives scene loads
 //
-// A routine starts at once and runs until its first suspension, like the engines the game was
-// written for. A routine whose owner component is destroyed or whose object is deactivated is
+// A routine starts at once and runs until its first suspension, so its first steps happen inside
+// the call that starts it. A routine whose owner component is destroyed or whose object is deactivated is
 // cancelled: its frame is destroyed without running further.
 #pragma once
 
