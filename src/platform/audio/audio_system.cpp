@@ -29,10 +29,27 @@ void AudioSystem::SetDevicePaused(bool on) {
 
 void AudioSystem::ApplyDevicePause() {
   // The backend pauses the world when the window is minimised or loses focus; the device
-  // follows it, so sound stops and resumes with the game.
-  bool want = devicePaused_ || (world && world->paused());
-  if (device_ && want != deviceIsPaused_) device_->SetPaused(want);
-  deviceIsPaused_ = want;
+  // follows it, so sound stops and resumes with the game. Stopping the device at once would
+  // cut the sound mid-wave (a click): the mixer fades out first and the device stops after.
+  const bool want = devicePaused_ || (world && world->paused());
+  const double now = world ? double(world->unscaledTime()) : 0.0;
+  if (want != wantDevicePause_) {
+    wantDevicePause_ = want;
+    mixer_.Hold(want);
+    stopPending_ = want;
+    stopFrame_ = frame();
+    stopBy_ = now + kStopWaitSeconds;
+    if (!want && deviceIsPaused_) {
+      if (device_) device_->SetPaused(false);
+      deviceIsPaused_ = false;
+    }
+  }
+  // Checked from the next frame on: the fade needs the device to pull at least once.
+  if (stopPending_ && frame() > stopFrame_ && (mixer_.silent() || now >= stopBy_)) {
+    stopPending_ = false;
+    if (device_ && !deviceIsPaused_) device_->SetPaused(true);
+    deviceIsPaused_ = true;
+  }
 }
 
 void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> dev) {
@@ -41,7 +58,10 @@ void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> dev) {
   if (device_ && !device_->Open(mixer_)) device_ = std::make_unique<NullAudioDevice>();
   if (device_) {
     mixer_.SetOutputRate(device_->rate());
-    deviceIsPaused_ = devicePaused_ || (world && world->paused());
+    // A device opened during a pause has played nothing yet: it may start stopped.
+    deviceIsPaused_ = wantDevicePause_ = devicePaused_ || (world && world->paused());
+    stopPending_ = false;
+    mixer_.Hold(deviceIsPaused_);
     device_->SetPaused(deviceIsPaused_);
   }
 }

@@ -32,9 +32,14 @@ class AudioSystem final : public System {
   /// Master volume 0..1 (AudioListener::volume).
   float volume() const { return volume_; }
   void SetVolume(float v);
-  /// Stops the device and freezes source time while set. The device also pauses by itself
-  /// while the world is paused (the backend's window pause rules), checked once a frame.
+  /// Fades the output out, stops the device and freezes source time while set. The device
+  /// also pauses by itself while the world is paused (the backend's window pause rules),
+  /// checked once a frame. The device stops on the first frame after the fade has played
+  /// (Mixer::silent), or kStopWaitSeconds later if the device pulls nothing meanwhile;
+  /// resuming starts it at once and fades back in.
   void SetDevicePaused(bool on);
+  /// Longest wait, in seconds of unscaled time, between a device pause and the device stop.
+  static constexpr double kStopWaitSeconds = 0.1;
   bool devicePaused() const { return devicePaused_; }
 
   /// Replaces the output device (tests, backends). Opens it at once.
@@ -68,6 +73,10 @@ class AudioSystem final : public System {
   uint64_t lastVoice_ = 0;
   float volume_ = 1;
   bool paused_ = false, devicePaused_ = false, deviceIsPaused_ = false, dirty_ = false;
+  // A device pause waiting for the fade: asked for at stopFrame_, stopped by stopBy_ at the latest.
+  bool wantDevicePause_ = false, stopPending_ = false;
+  uint64_t stopFrame_ = 0;
+  double stopBy_ = 0;
 };
 
 }  // namespace zs

@@ -45,6 +45,21 @@ void Mixer::Submit(const std::vector<VoiceDesc>& want, bool paused) {
   // `next` now holds the old voices; their buffers are released here, on the main thread.
 }
 
+void Mixer::Hold(bool on) {
+  std::lock_guard lk(mu_);
+  held_ = on;
+}
+
+int Mixer::pauseFadeFrames() const {
+  std::lock_guard lk(mu_);
+  return std::max(1, int(std::lround(kPauseFadeSeconds * float(rate_))));
+}
+
+bool Mixer::silent() const {
+  std::lock_guard lk(mu_);
+  return (paused_ || held_) && outGain_ <= 0;
+}
+
 float Mixer::SoftClip(float x) {
   constexpr float knee = 0.8f;
   float a = std::fabs(x);
@@ -57,7 +72,12 @@ void Mixer::Mix(float* out, int frames) {
   if (frames <= 0) return;
   std::memset(out, 0, sizeof(float) * size_t(frames) * 2);
   std::lock_guard lk(mu_);
-  if (paused_) return;
+  const bool stopping = paused_ || held_;
+  if (stopping && outGain_ <= 0) return;
+  // A pause cuts the sound over a few milliseconds, not in one sample (a click): the voices
+  // play on through the fade, and only that far, so the cursors stop where the sound did.
+  const float fadeStep = 1.f / float(std::max(1, int(std::lround(kPauseFadeSeconds * float(rate_)))));
+  if (stopping) frames = std::min(frames, int(std::ceil(outGain_ / fadeStep)));
   const float invFrames = 1.f / float(frames);
   for (auto& v : voices_) {
     if (v.done || v.d.paused || v.frames <= 0) {
@@ -100,6 +120,13 @@ void Mixer::Mix(float* out, int frames) {
     v.curGain = v.d.gain;
   }
   for (int i = 0; i < frames * 2; ++i) out[i] = SoftClip(out[i]);
+  if (!stopping && outGain_ >= 1) return;
+  // After the clip, so the fade is a straight line whatever the sum was.
+  for (int i = 0; i < frames; ++i) {
+    outGain_ = stopping ? std::max(0.f, outGain_ - fadeStep) : std::min(1.f, outGain_ + fadeStep);
+    out[2 * i] *= outGain_;
+    out[2 * i + 1] *= outGain_;
+  }
 }
 
 double Mixer::CursorOf(uint64_t id) const {

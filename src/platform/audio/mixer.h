@@ -34,8 +34,20 @@ class Mixer {
   void SetOutputRate(int hz);
 
   /// Replaces the voice set (main thread). Voices keep their cursor unless new or re-seeked.
-  /// `paused` freezes everything (the global pause): silence out, no cursor moves.
+  /// `paused` freezes everything (the global pause): the output fades out over
+  /// kPauseFadeSeconds, then silence and no cursor moves; unpausing fades back in.
   void Submit(const std::vector<VoiceDesc>& voices, bool paused);
+  /// Holds the output as the pause does, apart from Submit's flag (the device pause: the
+  /// device is stopped only once the fade has played, see silent()).
+  void Hold(bool on);
+
+  /// Length of the output fade on pause and resume, in seconds: long enough to hide the
+  /// step (a click), short enough to feel immediate.
+  static constexpr float kPauseFadeSeconds = 0.008f;
+  /// That fade in output frames at the current rate.
+  int pauseFadeFrames() const;
+  /// True once a pause or hold has faded the output to nothing: only silence comes out.
+  bool silent() const;
 
   /// Writes `frames` stereo frames (2 floats each) into `out` (device thread or tests).
   /// Values stay within -1..1: sums past 0.8 are bent by a soft clip.
@@ -58,7 +70,8 @@ class Mixer {
   };
   mutable std::mutex mu_;
   std::vector<Voice> voices_;  // sorted by id
-  bool paused_ = false;
+  bool paused_ = false, held_ = false;
+  float outGain_ = 1;  // the pause fade: 1 playing, 0 silent, between while fading
   int rate_;
 };
 

@@ -112,7 +112,7 @@ TEST(AudioDevice, FollowsTheWorldPauseAndFreezesSourceTime) {
 
   sys->SetDevicePaused(true);
   sys->SetDevicePaused(true);
-  w.Step(1.f / 60);
+  for (int i = 0; i < 7; ++i) w.Step(1.f / 60);  // this device pulls nothing: it stops after the longest wait
   sys->SetDevicePaused(false);
   EXPECT_EQ(pauses, (std::vector<bool>{false, true, false, true, false})) << "opened running; one call per change";
 }

@@ -130,3 +130,141 @@ TEST_F(MixerTest, LoudSumsAreSoftClippedIntoRange) {
   }
   EXPECT_LE(Mixer::SoftClip(1e30f), 1.f);
 }
+
+// ---- pausing without a click ----
+
+namespace {
+// One channel of `out` (0 left, 1 right).
+std::vector<float> Side(const std::vector<float>& out, int side) {
+  std::vector<float> v;
+  for (size_t i = size_t(side); i < out.size(); i += 2) v.push_back(out[i]);
+  return v;
+}
+float LargestStep(float before, const std::vector<float>& v) {
+  float most = std::fabs(v[0] - before);
+  for (size_t i = 1; i < v.size(); ++i) most = std::max(most, std::fabs(v[i] - v[i - 1]));
+  return most;
+}
+}  // namespace
+
+TEST_F(MixerTest, EveryPauseFadesOutAndBackInWithoutAStep) {
+  // The ways the game stops its sound: the listener's pause (the sound setting), the world's
+  // pause (window minimised or unfocused) and the device pause.
+  struct Case {
+    const char* name;
+    void (*set)(World&, AudioSystem&, bool);
+  } cases[] = {
+      {"listener pause", [](World&, AudioSystem&, bool on) { AudioListener::pause(on); }},
+      {"world pause",
+       [](World& w, AudioSystem&, bool on) {
+         w.SetPaused(on);
+         w.Step(1.f / 60);
+       }},
+      {"device pause", [](World&, AudioSystem& s, bool on) { s.SetDevicePaused(on); }},
+  };
+  constexpr float kLevel = 0.5f;
+  const int fade = sys->mixer().pauseFadeFrames();
+  ASSERT_GE(fade, int(0.005f * kRate));
+  ASSERT_LE(fade, int(0.010f * kRate));
+  // A straight fade moves kLevel / fade per frame; a cut moves kLevel in one.
+  const float bound = 1.5f * kLevel / float(fade);
+  auto* s = Source("Hum");
+  s->clip(Dc("Dc", kRate, kLevel));
+  s->loop(true);
+  s->Play();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto playing = Mix(64);
+    ASSERT_NEAR(playing.back(), kLevel, 1e-6);
+
+    c.set(w, *sys, true);
+    const double cursorAtPause = sys->mixer().CursorOf(1);
+    auto out = Mix(2 * fade);
+    for (int side = 0; side < 2; ++side) {
+      auto v = Side(out, side);
+      EXPECT_LE(LargestStep(kLevel, v), bound);
+      for (size_t i = 1; i < v.size(); ++i) ASSERT_LE(v[i], v[i - 1]) << "down, frame " << i;
+      EXPECT_GT(v[0], 0.f);
+      EXPECT_EQ(v[size_t(fade)], 0.f) << "silent within the fade";
+      EXPECT_EQ(v.back(), 0.f);
+    }
+    EXPECT_TRUE(sys->mixer().silent());
+    const double cursorAfterFade = sys->mixer().CursorOf(1);
+    EXPECT_LE(cursorAfterFade - cursorAtPause, fade + 1) << "the voice plays on only through the fade";
+    EXPECT_EQ(Mix(512), std::vector<float>(1024, 0.f)) << "paused: silence after the fade";
+    EXPECT_EQ(sys->mixer().CursorOf(1), cursorAfterFade) << "and the voice waits where the sound stopped";
+
+    c.set(w, *sys, false);
+    out = Mix(2 * fade);
+    for (int side = 0; side < 2; ++side) {
+      auto v = Side(out, side);
+      EXPECT_LE(LargestStep(0.f, v), bound);
+      for (size_t i = 1; i < v.size(); ++i) ASSERT_GE(v[i], v[i - 1]) << "up, frame " << i;
+      EXPECT_LT(v[0], bound);
+      EXPECT_NEAR(v[size_t(fade)], kLevel, 1e-6) << "full again within the fade";
+      EXPECT_NEAR(v.back(), kLevel, 1e-6);
+    }
+    EXPECT_FALSE(sys->mixer().silent());
+  }
+}
+
+TEST_F(MixerTest, APauseUndoneMidFadeTurnsBackFromWhereItIs) {
+  auto* s = Source("Hum");
+  s->clip(Dc("Dc", kRate, 0.5f));
+  s->loop(true);
+  s->Play();
+  Mix(64);
+  const int fade = sys->mixer().pauseFadeFrames();
+  AudioListener::pause(true);
+  auto down = Side(Mix(fade / 2), 0);
+  AudioListener::pause(false);
+  auto up = Side(Mix(fade), 0);
+  EXPECT_NEAR(down.back(), 0.25f, 0.01f);
+  EXPECT_LE(LargestStep(down.back(), up), 1.5f * 0.5f / float(fade)) << "no jump when the fade turns";
+  EXPECT_NEAR(up.back(), 0.5f, 1e-6);
+}
+
+namespace {
+// A device the test pulls by hand, as the device thread would; logs its pause calls.
+class PulledDevice final : public AudioDevice {
+ public:
+  explicit PulledDevice(std::vector<bool>* log) : log_(log) {}
+  bool Open(Mixer&) override { return true; }
+  void Close() override {}
+  void SetPaused(bool p) override { log_->push_back(p); }
+  int rate() const override { return kRate; }
+  std::string name() const override { return "pulled"; }
+
+ private:
+  std::vector<bool>* log_;
+};
+}  // namespace
+
+TEST_F(MixerTest, TheDeviceStopsOnlyAfterTheFadeHasPlayed) {
+  std::vector<bool> pauses;
+  sys->UseDevice(std::make_unique<PulledDevice>(&pauses));
+  auto* s = Source("Hum");
+  s->clip(Dc("Dc", kRate, 0.5f));
+  s->loop(true);
+  s->Play();
+  w.Step(1.f / 60);
+  std::vector<float> out(2048);
+  sys->mixer().Mix(out.data(), 800);
+  ASSERT_EQ(pauses, std::vector<bool>{false});
+
+  w.SetPaused(true);  // the window is minimised
+  w.Step(1.f / 60);
+  w.Step(1.f / 60);
+  EXPECT_EQ(pauses, std::vector<bool>{false}) << "still running: the fade has not been pulled yet";
+  sys->mixer().Mix(out.data(), 800);
+  EXPECT_FLOAT_EQ(out[0], 0.5f * (1 - 1.f / float(sys->mixer().pauseFadeFrames()))) << "the fade starts where the sound is";
+  w.Step(1.f / 60);
+  EXPECT_EQ(pauses, (std::vector<bool>{false, true})) << "stopped on the frame after the fade";
+
+  w.SetPaused(false);
+  w.Step(1.f / 60);
+  EXPECT_EQ(pauses, (std::vector<bool>{false, true, false})) << "resumed at once";
+  sys->mixer().Mix(out.data(), 800);
+  EXPECT_LT(out[0], 0.01f) << "and faded back in";
+  EXPECT_EQ(out[2 * 799], 0.5f);
+}

@@ -143,6 +143,7 @@ TEST_F(AudioSourceTest, PauseAndGlobalPauseFreezeWithoutStopping) {
   EXPECT_TRUE(s->isPlaying()) << "the global pause keeps sources playing";
   EXPECT_NEAR(s->time(), 0.3f, 1e-3);
   std::vector<float> out(512 * 2, 1.f);
+  w.Sys<AudioSystem>()->MixOffline(out.data(), 512);  // the pause's short fade-out plays first
   w.Sys<AudioSystem>()->MixOffline(out.data(), 512);
   EXPECT_EQ(out, std::vector<float>(out.size(), 0.f)) << "nothing audible under the global pause";
   AudioListener::pause(false);
