@@ -1,6 +1,8 @@
 #include "platform/render/draw.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <numeric>
 
 #include "platform/render/camera.h"
@@ -50,6 +52,7 @@ DrawItem& DrawList::Push(const DrawKey& key, const MaterialPtr& material, const 
     it.stencil = m->Stencil();
   }
   it.firstIndex = uint32_t(indices_.size());
+  it.firstVertex = uint32_t(verts_.size());
   return it;
 }
 
@@ -68,6 +71,7 @@ void DrawList::AddQuad(const DrawKey& key, const MaterialPtr& material, const Te
   const uint32_t idx[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
   indices_.insert(indices_.end(), idx, idx + 6);
   it.indexCount = 6;
+  it.vertexCount = 4;
 }
 
 void DrawList::AddMesh(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture,
@@ -75,6 +79,7 @@ void DrawList::AddMesh(const DrawKey& key, const MaterialPtr& material, const Te
   DrawItem& it = Push(key, material, texture);
   uint32_t base = uint32_t(verts_.size());
   verts_.insert(verts_.end(), verts, verts + vertCount);
+  it.vertexCount = uint32_t(vertCount);
   for (size_t i = 0; i < indexCount; ++i)
     if (indices[i] < vertCount) indices_.push_back(base + indices[i]);  // drop out-of-range triangles' corners
   // Keep whole triangles only.
@@ -85,7 +90,7 @@ void DrawList::AddMesh(const DrawKey& key, const MaterialPtr& material, const Te
 
 DrawVertex* DrawList::BeginMesh(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture,
                                 size_t verts, uint32_t* baseVertex) {
-  Push(key, material, texture);
+  Push(key, material, texture).vertexCount = uint32_t(verts);
   *baseVertex = uint32_t(verts_.size());
   verts_.resize(verts_.size() + verts);
   return verts_.data() + *baseVertex;
@@ -109,17 +114,25 @@ void DrawList::Sort() {
     const DrawKey& k = items_[i].key;
     uint64_t hi = uint64_t(k.space) << 63 | uint64_t(uint32_t(k.renderQueue + 0x40000000) & 0x7fffffffu) << 32 |
                   uint64_t(uint32_t(k.layerOrder + 0x80000000u));
-    uint32_t mid = uint32_t(k.orderInLayer) ^ 0x80000000u;
-    keys_[i] = {hi, uint64_t(mid) << 32 | items_[i].seq};
-    if (same && (lastKeys_[i].hi != keys_[i].hi || lastKeys_[i].lo != keys_[i].lo)) same = false;
+    uint32_t order = uint32_t(k.orderInLayer) ^ 0x80000000u;
+    // z as bits that sort like the floats (-0 is 0, NaN is 0), reversed: farther first.
+    float z = std::isnan(k.depth) ? 0.f : k.depth + 0.f;
+    uint32_t zb = std::bit_cast<uint32_t>(z);
+    zb = zb & 0x80000000u ? ~zb : zb | 0x80000000u;
+    keys_[i] = {hi, uint64_t(order) << 32 | ~zb, k.serial};
+    if (same && (lastKeys_[i].hi != keys_[i].hi || lastKeys_[i].mid != keys_[i].mid || lastKeys_[i].lo != keys_[i].lo))
+      same = false;
   }
   if (!same) {
     lastKeys_ = keys_;
     order_.resize(n);
     std::iota(order_.begin(), order_.end(), 0u);
+    // Full ties (one renderer's several submissions, UI canvases) keep submission order.
     auto less = [&](uint32_t a, uint32_t b) {
       const SortKey &x = keys_[a], &y = keys_[b];
-      return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo;
+      if (x.hi != y.hi) return x.hi < y.hi;
+      if (x.mid != y.mid) return x.mid < y.mid;
+      return x.lo != y.lo ? x.lo < y.lo : a < b;
     };
     if (!std::is_sorted(order_.begin(), order_.end(), less)) std::sort(order_.begin(), order_.end(), less);
     identity_ = true;
@@ -143,19 +156,45 @@ void DrawList::Sort() {
   indices_.swap(sortedIndices_);
 }
 
-bool DrawList::SameBatch(const DrawItem& a, const DrawItem& b) {
-  return a.shader == b.shader && a.texture == b.texture && a.stencil == b.stencil &&
-         a.key.space == b.key.space && a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.w == b.clip.w &&
-         a.clip.h == b.clip.h &&
-         (a.material == b.material || !a.material || !b.material ||
-          a.material->color == b.material->color);
+bool DrawList::SameState(const DrawItem& a, const DrawItem& b) {
+  // The tint is one per draw: no material tints white, so it shares only with white.
+  auto tint = [](const DrawItem& it) { return it.material ? it.material->color : Color::White(); };
+  return a.shader == b.shader && a.stencil == b.stencil && a.key.space == b.key.space && a.clip.x == b.clip.x &&
+         a.clip.y == b.clip.y && a.clip.w == b.clip.w && a.clip.h == b.clip.h &&
+         (a.material == b.material || tint(a) == tint(b));
+}
+
+void DrawList::Batches(int maxTextures, std::vector<Batch>& out, std::vector<uint8_t>& unitOf) const {
+  maxTextures = std::clamp(maxTextures, 1, kBatchTextures);
+  out.clear();
+  unitOf.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& it = items_[i];
+    Batch* b = out.empty() ? nullptr : &out.back();
+    int unit = -1;
+    if (b && SameState(items_[b->begin], it)) {
+      for (int u = 0; u < b->textureCount && unit < 0; ++u)
+        if (b->textures[u] == it.texture) unit = u;
+      if (unit < 0 && b->textureCount < maxTextures) {
+        unit = b->textureCount++;
+        b->textures[unit] = it.texture;
+      }
+    }
+    if (unit < 0) {  // a new state, or the units are full
+      b = &out.emplace_back();
+      b->begin = i;
+      b->textureCount = 1;
+      b->textures[0] = it.texture;
+      unit = 0;
+    }
+    b->end = i + 1;
+    unitOf[i] = uint8_t(unit);
+  }
 }
 
 size_t DrawList::BatchCount() const {
-  size_t n = 0;
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (i == 0 || !SameBatch(items_[i - 1], items_[i])) ++n;
-  return n;
+  Batches(kBatchTextures, countBatches_, countUnits_);
+  return countBatches_.size();
 }
 
 // ---- RenderSystem ----

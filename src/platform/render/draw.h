@@ -2,8 +2,11 @@
 //
 // Each frame the RenderSystem clears the list, asks every registered Drawable to Submit its
 // quads and triangle meshes, sorts the items (render queue, sorting layer order, order in
-// layer, then submission order) and hands the list to the device, which draws one call per
-// run of items sharing material kind, texture and stencil state.
+// layer, z nearer the camera later, renderer creation, then submission order: the order the
+// pointer ranks touches in, so what takes a press is what is drawn on top) and hands the list
+// to the device. The device draws one call per run of items sharing material kind, stencil
+// state, tint and clip, binding up to kBatchTextures textures at once: changing texture does
+// not end a draw, and batching never reorders.
 //
 // Spaces: World vertices are in world units, seen by every camera whose culling mask holds
 // the item's layer, cameras in increasing depth. Screen vertices are in screen pixels (origin
@@ -45,6 +48,13 @@ struct DrawKey {
   int orderInLayer = 0;
   DrawSpace space = DrawSpace::World;
   int objectLayer = 0;   ///< GameObject layer, tested against camera culling masks
+  /// World z of the submitter; at equal sorting the nearer one (smaller z: the camera looks
+  /// along +z) draws later, on top.
+  float depth = 0;
+  /// Creation serial of the submitting renderer (Renderer::serial); at equal sorting and z the
+  /// later-made one draws on top. The default puts other submitters (UI canvases) after every
+  /// renderer, in submission order.
+  uint64_t serial = ~0ull;
 };
 
 /// One submission: a range of vertices/indices drawn with one material and texture.
@@ -56,6 +66,7 @@ struct DrawItem {
   StencilState stencil;
   ShaderKind shader = ShaderKind::Sprite;
   uint32_t firstIndex = 0, indexCount = 0;
+  uint32_t firstVertex = 0, vertexCount = 0;  ///< the vertices the indices point at
   Rect clip{0, 0, 0, 0};   ///< screen-pixel scissor; w == 0: none
 };
 
@@ -95,9 +106,21 @@ class DrawList {
   const std::vector<DrawItem>& items() const { return items_; }
   const std::vector<DrawVertex>& vertices() const { return verts_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
-  /// Runs of consecutive sorted items the device can draw in one call.
+  /// Most textures one draw binds (the device may bind fewer where GL allows fewer units).
+  static constexpr int kBatchTextures = 8;
+  /// Consecutive sorted items drawn in one call: the same state, at most `textures` textures.
+  struct Batch {
+    size_t begin = 0, end = 0;  ///< items [begin, end)
+    int textureCount = 0;
+    Texture* textures[kBatchTextures] = {};  ///< by unit; null: white
+  };
+  /// Splits the sorted items into batches of at most `maxTextures` (1..kBatchTextures) textures;
+  /// `unitOf[i]` is the unit of item i's texture within its batch.
+  void Batches(int maxTextures, std::vector<Batch>& out, std::vector<uint8_t>& unitOf) const;
+  /// Number of draws for the sorted list with kBatchTextures textures a draw.
   size_t BatchCount() const;
-  static bool SameBatch(const DrawItem& a, const DrawItem& b);
+  /// True when two items may share a draw apart from their textures.
+  static bool SameState(const DrawItem& a, const DrawItem& b);
 
  private:
   DrawItem& Push(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture);
@@ -110,12 +133,14 @@ class DrawList {
   uint32_t seq_ = 0;
   // Sort state kept across frames: last frame's keys and order, and scratch buffers whose
   // capacity is reused so a steady frame allocates nothing.
-  struct SortKey { uint64_t hi, lo; };
+  struct SortKey { uint64_t hi, mid, lo; };
   std::vector<SortKey> keys_, lastKeys_;
   std::vector<uint32_t> order_;
   bool identity_ = true;
   std::vector<DrawItem> sortedItems_;
   std::vector<uint32_t> sortedIndices_;
+  mutable std::vector<Batch> countBatches_;  // BatchCount's scratch
+  mutable std::vector<uint8_t> countUnits_;
 };
 
 /// Anything that submits geometry. Components register with the RenderSystem while enabled.

@@ -88,6 +88,12 @@ int SortingLayers::Define(const std::string& name) {
 
 // ---- Renderer ----
 
+namespace {
+uint64_t g_nextRendererSerial = 1;
+}  // namespace
+
+Renderer::Renderer() : serial_(g_nextRendererSerial++) {}
+
 void Renderer::OnEnable() {
   layerId_ = SortingLayers::NameToID(layerName_);  // content writes the name directly
   if (auto* w = World::Current()) w->Sys<RenderSystem>()->Register(this);
@@ -108,12 +114,15 @@ void Renderer::sortingLayerName(const std::string& n) {
   layerName_ = n;
   layerId_ = SortingLayers::NameToID(n);
 }
-DrawKey Renderer::Key() const {
+DrawKey Renderer::Key() const { return Key(gameObject() ? transform()->position().z : 0.f); }
+DrawKey Renderer::Key(float depth) const {
   DrawKey k;
   k.renderQueue = material_ ? material_->renderQueue() : RenderQueue::Transparent;
   k.layerOrder = SortingLayers::Order(layerId_);
   k.orderInLayer = order_;
   k.objectLayer = gameObject() ? gameObject()->layer() : 0;
+  k.depth = depth;
+  k.serial = serial_;
   return k;
 }
 
@@ -147,7 +156,7 @@ void SpriteRenderer::Submit(DrawList& list) {
   };
   const DrawVertex q[4] = {corner(x0, y0, uv.x, uv.y), corner(x1, y0, uv.w, uv.y), corner(x1, y1, uv.w, uv.h),
                            corner(x0, y1, uv.x, uv.h)};
-  list.AddQuad(Key(), material_, sprite_->texture, q);
+  list.AddQuad(Key(m.tz), material_, sprite_->texture, q);
 }
 
 void SpriteRenderer::Fields(FieldList<SpriteRenderer>& f) {
@@ -165,7 +174,7 @@ void MeshRenderer::Submit(DrawList& list) {
   Affine m = transform()->WorldMatrix();
   uint32_t base;
   size_t n = mesh->vertices.size();
-  DrawVertex* v = list.BeginMesh(Key(), material_, texture, n, &base);
+  DrawVertex* v = list.BeginMesh(Key(m.tz), material_, texture, n, &base);
   uint32_t tint = PackColor(color);
   for (size_t i = 0; i < n; ++i) {
     Vec3 p = m.Apply(mesh->vertices[i]);

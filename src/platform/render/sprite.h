@@ -58,6 +58,7 @@ struct SortingLayers {
 /// while enabled and active; Submit is called once per built frame.
 class Renderer : public Component, public Drawable {
  public:
+  Renderer();
   bool WantsUpdate() const override { return false; }
   void OnEnable() override;
   void OnDisable() override;
@@ -77,8 +78,14 @@ class Renderer : public Component, public Drawable {
   /// Renderer switch (independent of the component's enabled flag, like the engine we follow).
   bool visible = true;
 
-  /// Sort keys for submissions.
+  /// Creation sequence number: at equal sorting and z, later renderers draw on top. Fixed for
+  /// the renderer's life, so disabling and enabling it again does not move it.
+  uint64_t serial() const { return serial_; }
+
+  /// Sort keys for submissions (depth: the object's world z).
   DrawKey Key() const;
+  /// The same with the world z already at hand.
+  DrawKey Key(float depth) const;
 
   /// Fields shared by every renderer; derived types call it from their own Fields.
   template <class C> static void RendererFields(FieldList<C>& f) {
@@ -94,6 +101,7 @@ class Renderer : public Component, public Drawable {
   std::string layerName_ = "Default";
   int layerId_ = 0;
   int order_ = 0;
+  uint64_t serial_;
 };
 
 class SpriteRenderer : public Renderer {

@@ -53,23 +53,51 @@ TEST(DrawList, SortsByQueueThenLayerThenOrderThenSubmission) {
   }
 }
 
-TEST(DrawList, BatchesBreakOnTextureStencilAndShader) {
-  auto t1 = std::make_shared<Texture>("a", 2, 2), t2 = std::make_shared<Texture>("b", 2, 2);
+TEST(DrawList, BatchesSpanTexturesAndBreakOnStateOrFullUnits) {
+  std::vector<TexturePtr> t;
+  for (int i = 0; i < 10; ++i) t.push_back(std::make_shared<Texture>("t" + std::to_string(i), 2, 2));
   auto masked = std::make_shared<Material>("SpriteMask/Default");
   masked->SetFloat("_Stencil", 128);
   masked->SetFloat("_StencilComp", 3);
-  struct Case { const char* name; std::vector<std::pair<TexturePtr, MaterialPtr>> subs; size_t batches; };
+  auto tinted = std::make_shared<Material>();
+  tinted->color = Color(1, 0, 0, 1);
+  using Subs = std::vector<std::pair<TexturePtr, MaterialPtr>>;
+  auto cycle = [&](int textures, int n) {
+    Subs s;
+    for (int i = 0; i < n; ++i) s.push_back({t[size_t(i % textures)], nullptr});
+    return s;
+  };
+  struct Case { const char* name; Subs subs; int maxTextures; std::vector<int> batchOf, unitOf; };
   std::vector<Case> cases = {
-      {"same texture", {{t1, nullptr}, {t1, nullptr}, {t1, nullptr}}, 1},
-      {"alternating textures", {{t1, nullptr}, {t2, nullptr}, {t1, nullptr}}, 3},
-      {"stencil material", {{t1, nullptr}, {t1, masked}, {t1, masked}}, 2},
-      {"default material equals none", {{t1, nullptr}, {t1, Material::Default()}}, 1},
+      {"same texture", {{t[0], nullptr}, {t[0], nullptr}, {t[0], nullptr}}, 8, {0, 0, 0}, {0, 0, 0}},
+      {"alternating textures share a draw", {{t[0], nullptr}, {t[1], nullptr}, {t[0], nullptr}}, 8, {0, 0, 0}, {0, 1, 0}},
+      {"stencil material splits", {{t[0], nullptr}, {t[1], masked}, {t[0], masked}, {t[0], nullptr}}, 8,
+       {0, 1, 1, 2}, {0, 0, 1, 0}},
+      {"default material equals none", {{t[0], nullptr}, {t[1], Material::Default()}}, 8, {0, 0}, {0, 1}},
+      {"a tinted material after none splits", {{t[0], nullptr}, {t[0], tinted}, {t[1], tinted}}, 8, {0, 1, 1},
+       {0, 0, 1}},
+      {"ninth texture starts a draw", cycle(9, 10), 8, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1}, {0, 1, 2, 3, 4, 5, 6, 7, 0, 1}},
+      {"fewer units where GL has fewer", cycle(3, 5), 2, {0, 0, 1, 1, 2}, {0, 1, 0, 1, 0}},
+      {"one unit: one draw per switch", cycle(2, 3), 1, {0, 1, 2}, {0, 0, 0}},
   };
   for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
     DrawList list;
-    for (auto& [t, m] : c.subs) list.AddQuad({}, m, t, UnitQuad());
+    for (auto& [tex, m] : c.subs) list.AddQuad({}, m, tex, UnitQuad());
     list.Sort();
-    EXPECT_EQ(list.BatchCount(), c.batches) << c.name;
+    std::vector<DrawList::Batch> batches;
+    std::vector<uint8_t> units;
+    list.Batches(c.maxTextures, batches, units);
+    std::vector<int> batchOf(c.subs.size(), -1), unitOf(units.begin(), units.end());
+    for (size_t b = 0; b < batches.size(); ++b)
+      for (size_t i = batches[b].begin; i < batches[b].end; ++i) {
+        batchOf[i] = int(b);
+        // Each item's unit holds its own texture.
+        EXPECT_EQ(batches[b].textures[units[i]], list.items()[i].texture) << "item " << i;
+      }
+    EXPECT_EQ(batchOf, c.batchOf);
+    EXPECT_EQ(unitOf, c.unitOf);
+    if (c.maxTextures == DrawList::kBatchTextures) EXPECT_EQ(list.BatchCount(), batches.size());
   }
 }
 

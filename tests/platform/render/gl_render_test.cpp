@@ -2,6 +2,7 @@
 // Skipped where no GL context can be made (headless-only builds, machines without EGL).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_device.h"
 #include "platform/render/gpu.h"
 #include "platform/render/sprite.h"
 
@@ -150,6 +152,94 @@ TEST_F(GlScene, ANewContextUploadsTexturesAgain) {
   ASSERT_TRUE(target_) << err;
   world_->Sys<RenderSystem>()->device(&target_->device());
   EXPECT_EQ(At(Draw(), 32, 32), kRed);
+}
+
+// Sprites over many textures, overlapping, half transparent, turned and filtered both ways, with
+// a masked group in the middle: drawn several textures a draw, the picture is exactly the one
+// drawn one sprite a draw, and the draws drop to about one per eight textures.
+TEST_F(GlScene, BatchingAcrossTexturesDrawsTheSamePictureInFewerDraws) {
+  std::vector<TexturePtr> textures;
+  for (int t = 0; t < 12; ++t) {
+    auto tex = std::make_shared<Texture>("pattern" + std::to_string(t), 4, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        tex->SetPixel(x, y, Color(float((x + t) % 4) / 3, float((y * 3 + t) % 5) / 4, float(t) / 11,
+                                  (x + y + t) % 3 == 0 ? 0.5f : 1.f));
+    tex->smooth = t % 3 == 0;
+    textures.push_back(tex);
+  }
+  auto mask = Stencil("SpriteMask/Mask", 3000, 1, StencilComp::Always);
+  auto masked = Stencil("SpriteMask/Default", 3000, 1, StencilComp::Equal);
+  for (int i = 0; i < 60; ++i) {
+    auto* r = GameObject::Create("s" + std::to_string(i))->AddComponent<SpriteRenderer>();
+    r->sprite(Sprite::Create(textures[size_t(i * 7 % 12)], {0.5f, 0.5f}, 0.5f));  // 8x8 units
+    r->transform()->position({float(i * 13 % 56) - 28, float(i * 29 % 56) - 28, 0});
+    r->transform()->localEulerAngles({0, 0, float(i % 4) * 30});
+    r->transform()->localScale({1 + float(i % 3) * 0.5f, 1, 1});
+    r->color(Color(1, 1, 1, i % 5 == 0 ? 0.6f : 1.f));
+    r->sortingOrder(i % 4);
+    if (i == 30) r->sharedMaterial(mask);
+    if (i > 30 && i < 36) r->sharedMaterial(masked);
+  }
+  auto* dev = dynamic_cast<GlDevice*>(&target_->device());
+  ASSERT_TRUE(dev);
+  dev->batchTextures = 1;
+  auto reference = Draw();
+  int referenceDraws = world_->Sys<RenderSystem>()->lastStats().draws;
+  dev->batchTextures = DrawList::kBatchTextures;
+  auto batched = Draw();
+  int batchedDraws = world_->Sys<RenderSystem>()->lastStats().draws;
+  EXPECT_GE(referenceDraws, 50);  // neighbours in draw order rarely share a texture
+  EXPECT_LE(batchedDraws, 14);
+  ASSERT_EQ(batched.size(), reference.size());
+  int differing = 0;
+  for (size_t p = 0; p < batched.size(); p += 4)
+    if (std::memcmp(&batched[p], &reference[p], 4) != 0 && differing++ < 5)
+      ADD_FAILURE() << "pixel " << p / 4 % 64 << "," << 63 - p / 4 / 64 << " differs";
+  EXPECT_EQ(differing, 0);
+}
+
+// The tint is one per draw: a tinted material next to a sprite without one is drawn tinted.
+TEST_F(GlScene, ATintedMaterialAfterNoneKeepsItsTint) {
+  auto tinted = std::make_shared<Material>();
+  tinted->color = Color(1, 0, 0, 1);
+  Rect("plain", -32, -32, 0, 32, Color(0, 1, 0));
+  Rect("tinted", 0, -32, 32, 32, Color::White(), tinted);
+  auto px = Draw();
+  EXPECT_EQ(At(px, 10, 10), kGreen);
+  EXPECT_EQ(At(px, 50, 10), kRed);
+}
+
+// A scene laid out like the intro (a background, a title, buttons and fruit pictures, most on a
+// texture of their own, on a few layers): a handful of draws instead of one per picture.
+TEST_F(GlScene, AnIntroLikeSceneTakesAFewDraws) {
+  std::vector<TexturePtr> textures;
+  for (int t = 0; t < 24; ++t) {
+    auto tex = std::make_shared<Texture>("pic" + std::to_string(t), 2, 2);
+    for (int p = 0; p < 4; ++p) tex->SetPixel(p % 2, p / 2, Color(float(t) / 23, 1, 1, 1));
+    textures.push_back(tex);
+  }
+  struct Pic { const char* layer; int order; int texture; };
+  std::vector<Pic> pics = {{"BG", 0, 0}, {"BG", 1, 1}, {"BG", 1, 1}, {"BG", 2, 2}};
+  for (int i = 0; i < 9; ++i) pics.push_back({"Default", i % 3, 3 + i});        // fruits
+  for (int i = 0; i < 9; ++i) pics.push_back({"Item", 0, 12 + i % 6});         // their shadows and labels
+  for (int i = 0; i < 5; ++i) pics.push_back({"UI", i, 18 + i % 6});            // title and buttons
+  for (auto& p : {Pic{"UI", 9, 0}, Pic{"UI", 9, 3}}) pics.push_back(p);
+  ASSERT_EQ(pics.size(), 29u);
+  for (size_t i = 0; i < pics.size(); ++i) {
+    auto* r = Rect("pic", float(i % 8) * 8 - 32, float(i / 8) * 16 - 32, float(i % 8) * 8 - 20, float(i / 8) * 16 - 18,
+                   Color::White(), nullptr, pics[i].order);
+    r->sprite(Sprite::Create(textures[size_t(pics[i].texture)], {0, 0}, 2));
+    r->sortingLayerName(pics[i].layer);
+  }
+  auto* dev = dynamic_cast<GlDevice*>(&target_->device());
+  ASSERT_TRUE(dev);
+  dev->batchTextures = 1;
+  Draw();
+  EXPECT_EQ(world_->Sys<RenderSystem>()->lastStats().draws, 28);  // every texture switch
+  dev->batchTextures = DrawList::kBatchTextures;
+  Draw();
+  EXPECT_EQ(world_->Sys<RenderSystem>()->lastStats().draws, 4);
 }
 
 TEST(HeadlessScreenshots, PeriodicAndFinalPicturesOfAFixtureScene) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string>
 
 #include "platform/core/transform.h"
 #include "platform/log/log.h"
@@ -20,36 +21,62 @@ const char* kVert = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aCol;
+layout(location = 3) in float aUnit;
 uniform mat4 uMvp;
 uniform vec4 uTint;
 out vec2 vUv;
 out vec4 vCol;
+flat out int vUnit;
 void main() {
   // Pixels are stored top row first; texture coordinates count from the bottom.
   vUv = vec2(aUv.x, 1.0 - aUv.y);
   // The tint is per batch: applied per corner rather than per pixel, which software renderers
   // feel at every fragment.
   vCol = aCol * uTint;
+  vUnit = int(aUnit + 0.5);
   gl_Position = uMvp * vec4(aPos.xy, 0.0, 1.0);
 })";
 
-// One program per shader kind: branches in the fragment shader cost every pixel on software
-// renderers.
-const char* kFragHead = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vCol;
-uniform sampler2D uTex;
-out vec4 oCol;
-)";
+// One program per shader kind and unit count: branches in the fragment shader cost every pixel
+// on software renderers, so a batch of one texture samples it directly and only batches of
+// several pay for choosing among them.
 const char* kFragBody[3] = {
     // sprite
-    "void main() { oCol = texture(uTex, vUv) * vCol; }",
+    "void main() { oCol = Texel() * vCol; }",
     // stencil mask: transparent texels of a sprite mask write nothing
-    "void main() { vec4 c = texture(uTex, vUv) * vCol; if (c.a < 0.1) discard; oCol = c; }",
+    "void main() { vec4 c = Texel() * vCol; if (c.a < 0.1) discard; oCol = c; }",
     // unknown shader: visible magenta
-    "void main() { float a = (texture(uTex, vUv) * vCol).a; oCol = vec4(1.0, 0.0, 1.0, a > 0.0 ? 1.0 : 0.0); }",
+    "void main() { float a = (Texel() * vCol).a; oCol = vec4(1.0, 0.0, 1.0, a > 0.0 ? 1.0 : 0.0); }",
 };
+constexpr int kUnitCounts[4] = {1, 2, 4, 8};
+int UnitSlot(int units) { return units <= 1 ? 0 : units <= 2 ? 1 : units <= 4 ? 2 : 3; }
+
+// Samples the unit given per vertex. GLSL ES 3.00 indexes sampler arrays with constants only,
+// so a binary tree of tests picks the unit (log2 of the count deep). Level 0 explicitly: there
+// are no mipmaps and the min and mag filters agree, so it is what texture() gives, without
+// working out a level at every sample.
+void PickUnit(std::string& out, int lo, int hi) {
+  if (hi - lo == 1) {
+    out += "c = textureLod(uTex[" + std::to_string(lo) + "], vUv, 0.0);";
+    return;
+  }
+  int mid = (lo + hi) / 2;
+  out += "if (vUnit < " + std::to_string(mid) + ") { ";
+  PickUnit(out, lo, mid);
+  out += " } else { ";
+  PickUnit(out, mid, hi);
+  out += " }";
+}
+
+std::string FragmentSource(int kind, int units) {
+  std::string s = "#version 300 es\nprecision mediump float;\nin vec2 vUv;\nin vec4 vCol;\nflat in int vUnit;\n";
+  s += "uniform sampler2D uTex[" + std::to_string(units) + "];\nout vec4 oCol;\n";
+  s += "vec4 Texel() { vec4 c; ";
+  PickUnit(s, 0, units);
+  s += " return c; }\n";
+  s += kFragBody[kind];
+  return s;
+}
 
 uint32_t Compile(GLenum type, const char* src, std::string* error) {
   GLuint s = glCreateShader(type);
@@ -93,54 +120,79 @@ void Ortho(float l, float r, float b, float t, float m[16]) {
 }  // namespace
 
 GlDevice::~GlDevice() {
-  if (!prog_) return;
+  if (!vao_) return;
   if (makeCurrent) makeCurrent();
-  for (auto& p : progs_)
-    if (p.id) glDeleteProgram(p.id);
+  for (auto& kind : progs_)
+    for (auto& p : kind)
+      if (p.id) glDeleteProgram(p.id);
+  if (vs_) glDeleteShader(vs_);
   glDeleteBuffers(1, &vbo_);
+  glDeleteBuffers(1, &unitVbo_);
   glDeleteBuffers(1, &ibo_);
   glDeleteVertexArrays(1, &vao_);
 }
 
 void GlDevice::AbandonContext() {
-  prog_ = vao_ = vbo_ = ibo_ = 0;
+  vs_ = vao_ = vbo_ = unitVbo_ = ibo_ = 0;
   uploadedIndices_.clear();
-  for (auto& p : progs_) p = {};
+  for (auto& kind : progs_)
+    for (auto& p : kind) p = {};
+  prog_ = nullptr;
+}
+
+GlDevice::Program* GlDevice::ProgramFor(int kind, int units) {
+  int slot = UnitSlot(units);
+  Program& P = progs_[kind][slot];
+  if (P.id) return &P;
+  if (!initError_.empty()) return nullptr;  // one failure stops further attempts
+  int n = kUnitCounts[slot];
+  std::string src = FragmentSource(kind, n);
+  uint32_t fs = Compile(GL_FRAGMENT_SHADER, src.c_str(), &initError_);
+  if (!fs) return nullptr;
+  uint32_t id = glCreateProgram();
+  glAttachShader(id, vs_);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(id, sizeof log, nullptr, log);
+    initError_ = std::string("shader link failed: ") + log;
+    glDeleteProgram(id);
+    return nullptr;
+  }
+  P.id = id;
+  P.mvp = glGetUniformLocation(id, "uMvp");
+  P.tint = glGetUniformLocation(id, "uTint");
+  GLint units8[DrawList::kBatchTextures];
+  for (int u = 0; u < n; ++u) units8[u] = u;
+  glUseProgram(id);
+  glUniform1iv(glGetUniformLocation(id, "uTex"), n, units8);
+  prog_ = nullptr;  // the program in use changed
+  return &P;
 }
 
 bool GlDevice::Init(std::string* error) {
   ctx_ = ++gContextGen;
   uploadedIndices_.clear();
-  uint32_t vs = Compile(GL_VERTEX_SHADER, kVert, error);
-  if (!vs) return false;
-  for (int k = 0; k < 3; ++k) {
-    std::string src = std::string(kFragHead) + kFragBody[k];
-    uint32_t fs = Compile(GL_FRAGMENT_SHADER, src.c_str(), error);
-    if (!fs) { glDeleteShader(vs); return false; }
-    Program& P = progs_[k];
-    P.id = glCreateProgram();
-    glAttachShader(P.id, vs);
-    glAttachShader(P.id, fs);
-    glLinkProgram(P.id);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(P.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      glGetProgramInfoLog(P.id, sizeof log, nullptr, log);
-      if (error) *error = std::string("shader link failed: ") + log;
-      glDeleteShader(vs);
+  initError_.clear();
+  vs_ = Compile(GL_VERTEX_SHADER, kVert, error);
+  if (!vs_) return false;
+  // The single-texture programs are made now so that a GL that refuses our shaders says so
+  // at start; the others when a batch first needs them.
+  for (int k = 0; k < 3; ++k)
+    if (!ProgramFor(k, 1)) {
+      if (error) *error = initError_;
       return false;
     }
-    P.mvp = glGetUniformLocation(P.id, "uMvp");
-    P.tint = glGetUniformLocation(P.id, "uTint");
-    glUseProgram(P.id);
-    glUniform1i(glGetUniformLocation(P.id, "uTex"), 0);
-  }
-  glDeleteShader(vs);
-  prog_ = progs_[0].id;
+  GLint units = 1;
+  glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+  maxUnits_ = std::clamp(int(units), 1, DrawList::kBatchTextures);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &unitVbo_);
   glGenBuffers(1, &ibo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -151,6 +203,11 @@ bool GlDevice::Init(std::string* error) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), (void*)offsetof(DrawVertex, u));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawVertex), (void*)offsetof(DrawVertex, rgba));
+  // The texture unit of each vertex, one byte, in a stream of its own: DrawVertex stays as
+  // every submitter writes it, and the device fills the units once it has batched the frame.
+  glBindBuffer(GL_ARRAY_BUFFER, unitVbo_);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
   glBindVertexArray(0);
   if (glGetError() != GL_NO_ERROR) {
     if (error) *error = "GL error while making buffers";
@@ -159,16 +216,22 @@ bool GlDevice::Init(std::string* error) {
   return true;
 }
 
-uint32_t GlDevice::TextureId(Texture* t) {
+void GlDevice::BindTexture(Texture* t, int unit) {
   if (!t) t = Textures::White().get();
   if (t->gpuContext != ctx_) {  // made in a context that is gone (or never uploaded)
     t->gpuId = 0;
     t->gpuVersion = 0;
   }
-  if (t->gpuId && t->gpuVersion == t->version()) return t->gpuId;
-  bool fresh = !t->gpuId;
-  if (fresh) glGenTextures(1, &t->gpuId);
+  bool upload = !t->gpuId || t->gpuVersion != t->version();
+  if (!upload && tex_[unit] == t->gpuId) return;
+  if (activeUnit_ != unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    activeUnit_ = unit;
+  }
+  if (!t->gpuId) glGenTextures(1, &t->gpuId);
   glBindTexture(GL_TEXTURE_2D, t->gpuId);
+  tex_[unit] = t->gpuId;
+  if (!upload) return;
   GLint filter = t->smooth ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -182,22 +245,20 @@ uint32_t GlDevice::TextureId(Texture* t) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
   t->gpuVersion = t->version();
   t->gpuContext = ctx_;
-  tex_ = t->gpuId;
-  return t->gpuId;
 }
 
-void GlDevice::Bind(const DrawItem& it) {
-  int mode = it.shader == ShaderKind::Mask ? 1 : it.shader == ShaderKind::Unknown ? 2 : 0;
-  if (mode != mode_) {
-    glUseProgram(progs_[mode].id);
-    glUniformMatrix4fv(progs_[mode].mvp, 1, GL_FALSE, mvp_);
-    mode_ = mode;
+void GlDevice::Bind(const DrawList::Batch& b, const DrawItem& it) {
+  int kind = it.shader == ShaderKind::Mask ? 1 : it.shader == ShaderKind::Unknown ? 2 : 0;
+  Program* P = ProgramFor(kind, b.textureCount);
+  if (P != prog_) {
+    glUseProgram(P->id);
+    glUniformMatrix4fv(P->mvp, 1, GL_FALSE, mvp_);
+    prog_ = P;
     tint_ = {-1, -1, -1, -1};
   }
-  uint32_t id = TextureId(it.texture);
-  if (id != tex_) { glBindTexture(GL_TEXTURE_2D, id); tex_ = id; }
+  for (int u = 0; u < b.textureCount; ++u) BindTexture(b.textures[u], u);
   Color tint = it.material ? it.material->color : Color::White();
-  if (!(tint == tint_)) { glUniform4f(progs_[mode].tint, tint.r, tint.g, tint.b, tint.a); tint_ = tint; }
+  if (!(tint == tint_)) { glUniform4f(P->tint, tint.r, tint.g, tint.b, tint.a); tint_ = tint; }
   uint64_t sk = it.stencil.Key();
   if (sk != stencilKey_) {
     const StencilState& s = it.stencil;
@@ -239,33 +300,59 @@ void GlDevice::DrawRange(const DrawList& list, DrawSpace space, uint32_t cullMas
     return it.key.space == space && it.indexCount > 0 &&
            (space == DrawSpace::Screen || ((cullMask >> (it.key.objectLayer & 31)) & 1u));
   };
-  size_t i = 0, n = items.size();
-  while (i < n) {
-    if (!visible(items[i])) { ++i; continue; }
-    const DrawItem& first = items[i];
-    uint32_t start = first.firstIndex, end = first.firstIndex + first.indexCount;
-    size_t j = i + 1;
-    while (j < n && visible(items[j]) && items[j].firstIndex == end && DrawList::SameBatch(first, items[j])) {
-      end += items[j].indexCount;
-      ++j;
+  // Batches are the same for every camera; what a camera culls only splits a batch's draw.
+  for (const DrawList::Batch& b : batches_) {
+    if (items[b.begin].key.space != space) continue;
+    bool bound = false;
+    size_t i = b.begin;
+    while (i < b.end) {
+      if (!visible(items[i])) { ++i; continue; }
+      uint32_t start = items[i].firstIndex, end = start + items[i].indexCount;
+      size_t j = i + 1;
+      while (j < b.end && visible(items[j]) && items[j].firstIndex == end) {
+        end += items[j].indexCount;
+        ++j;
+      }
+      if (!bound) {
+        Bind(b, items[b.begin]);
+        bound = true;
+      }
+      glDrawElements(GL_TRIANGLES, GLsizei(end - start), GL_UNSIGNED_INT, (void*)(uintptr_t(start) * 4));
+      ++st.draws;
+      i = j;
     }
-    Bind(first);
-    glDrawElements(GL_TRIANGLES, GLsizei(end - start), GL_UNSIGNED_INT, (void*)(uintptr_t(start) * 4));
-    ++st.draws;
-    i = j;
   }
 }
 
 void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& cameras, int w, int h, DrawStats& st) {
-  if (!prog_ || w <= 0 || h <= 0) return;
+  if (!vao_ || w <= 0 || h <= 0) return;
   if (makeCurrent) makeCurrent();
   for (uint32_t id : GpuGarbage::Take(ctx_)) glDeleteTextures(1, &id);
+  // Batch the frame, and make the programs its batches need; a GL that refuses a
+  // several-texture program gets one texture a draw from then on.
+  list.Batches(std::min(maxUnits_, batchTextures), batches_, itemUnits_);
+  for (const DrawList::Batch& b : batches_) {
+    const DrawItem& it = list.items()[b.begin];
+    int kind = it.shader == ShaderKind::Mask ? 1 : it.shader == ShaderKind::Unknown ? 2 : 0;
+    if (ProgramFor(kind, b.textureCount)) continue;
+    Log::Error("GL: drawing one texture at a time: " + initError_);
+    maxUnits_ = 1;
+    list.Batches(maxUnits_, batches_, itemUnits_);
+    break;
+  }
+  const auto& verts = list.vertices();
+  vertexUnits_.assign(verts.size(), 0);
+  for (size_t i = 0; i < list.items().size(); ++i) {
+    const DrawItem& it = list.items()[i];
+    size_t end = std::min(verts.size(), size_t(it.firstVertex) + it.vertexCount);
+    if (it.firstVertex < end) std::fill(vertexUnits_.begin() + it.firstVertex, vertexUnits_.begin() + end, itemUnits_[i]);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, unitVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexUnits_.size()), vertexUnits_.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(DrawVertex)), list.vertices().data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(DrawVertex)), verts.data(), GL_STREAM_DRAW);
   // Steady scenes submit the same indices frame after frame (the draw order is kept); the
   // buffer is only refilled when they change.
   const auto& idx = list.indices();
@@ -278,8 +365,10 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
-  mode_ = -1;
-  tex_ = 0;
+  prog_ = nullptr;
+  glActiveTexture(GL_TEXTURE0);
+  activeUnit_ = 0;
+  std::fill(std::begin(tex_), std::end(tex_), 0u);
   stencilKey_ = ~0ull;
   tint_ = {-1, -1, -1, -1};
   scissor_ = {-1, -1, -1, -1};
@@ -315,7 +404,7 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
     Vec3 c = cam->transform()->position();
     float halfH = cam->orthographicSize(), halfW = halfH * cam->aspect();
     Ortho(c.x - halfW, c.x + halfW, c.y - halfH, c.y + halfH, mvp_);
-    mode_ = -1;  // the next Bind loads the matrix into its program
+    prog_ = nullptr;  // the next Bind loads the matrix into its program
     DrawRange(list, DrawSpace::World, cam->cullingMask, st);
   }
 
@@ -330,7 +419,7 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
   glEnable(GL_SCISSOR_TEST);
   scissor_ = {-1, -1, -1, -1};
   Ortho(0, float(w), 0, float(h), mvp_);
-  mode_ = -1;
+  prog_ = nullptr;
   DrawRange(list, DrawSpace::Screen, ~0u, st);
 
   glDisable(GL_SCISSOR_TEST);
@@ -343,7 +432,7 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
 }
 
 bool GlDevice::ReadPixels(int w, int h, std::vector<uint8_t>& out) {
-  if (!prog_ || w <= 0 || h <= 0) return false;
+  if (!vao_ || w <= 0 || h <= 0) return false;
   if (makeCurrent) makeCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   std::vector<uint8_t> raw(size_t(w) * h * 4);

@@ -24,21 +24,34 @@ class GlDevice : public RenderDevice {
   uint32_t framebuffer = 0;
   /// Called before drawing or reading (makes the owning context current).
   std::function<void()> makeCurrent;
+  /// Most textures one draw binds, 1..DrawList::kBatchTextures, and never more than GL's
+  /// fragment texture units (1: a draw per texture switch).
+  int batchTextures = DrawList::kBatchTextures;
   /// Generation of the context this device lives in; textures from older ones re-upload.
   uint64_t context() const { return ctx_; }
 
  private:
-  void DrawRange(const DrawList& list, DrawSpace space, uint32_t cullMask, DrawStats& st);
-  void Bind(const DrawItem& it);
-  uint32_t TextureId(Texture* t);
-  uint64_t ctx_ = 0;
-  uint32_t prog_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   struct Program { uint32_t id = 0; int mvp = -1, tint = -1; };
-  Program progs_[3];  // sprite, stencil mask, unknown shader
+  void DrawRange(const DrawList& list, DrawSpace space, uint32_t cullMask, DrawStats& st);
+  void Bind(const DrawList::Batch& b, const DrawItem& first);
+  /// Binds `t` (null: white) at `unit`, uploading it first when its pixels changed.
+  void BindTexture(Texture* t, int unit);
+  /// The program of a shader kind for batches of up to `units` textures, made on first use.
+  Program* ProgramFor(int kind, int units);
+  uint64_t ctx_ = 0;
+  uint32_t vs_ = 0, vao_ = 0, vbo_ = 0, unitVbo_ = 0, ibo_ = 0;
+  // By shader kind (sprite, stencil mask, unknown shader) and texture units (1, 2, 4, 8).
+  Program progs_[3][4];
+  std::string initError_;
+  int maxUnits_ = 1;  // textures a draw binds: DrawList::kBatchTextures or fewer if GL has fewer
   float mvp_[16] = {};
+  // This frame's batches and the texture unit of each vertex.
+  std::vector<DrawList::Batch> batches_;
+  std::vector<uint8_t> itemUnits_, vertexUnits_;
   // Cached state, reset at the start of each frame.
-  int mode_ = -1;
-  uint32_t tex_ = 0;
+  Program* prog_ = nullptr;
+  int activeUnit_ = 0;
+  uint32_t tex_[DrawList::kBatchTextures] = {};
   uint64_t stencilKey_ = ~0ull;
   Color tint_{-1, -1, -1, -1};
   Rect scissor_{-1, -1, -1, -1};
