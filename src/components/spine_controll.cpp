@@ -79,9 +79,11 @@ void SpineControll::Listen() {
   m_ListenedSerial = st->serial();
 }
 
-void SpineControll::OnComplete(TrackEntry& entry) {
+void SpineControll::OnComplete(TrackEntry&) {
   if (!m_Action) return;
-  std::string name = entry.animationName();
+  // The name current on track 0, not the completed entry's: an overlay on another track, or
+  // an entry that already handed track 0 on, reports what track 0 plays (nothing: "").
+  std::string name;
   if (SkeletonPlayer* p = Player(); p && p->state())
     if (auto cur = p->state()->GetCurrent(0)) name = cur->animationName();
   // A copy: the listener usually clears (or replaces) itself while it runs.

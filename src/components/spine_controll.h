@@ -3,7 +3,8 @@
 // skipped silently while that skeleton is missing.
 //
 // Completion: one replaceable listener (`p_Action`), called with the name of the animation
-// current on track 0 each time any entry finishes a cycle (every loop of a looping one).
+// current on track 0 each time any entry of any track finishes a cycle (every loop of a looping
+// one); "" while track 0 plays nothing.
 #pragma once
 
 #include <string>

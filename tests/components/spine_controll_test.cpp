@@ -93,6 +93,77 @@ TEST_F(SpineControllTest, LastAssignedListenerWinsAndGetsTheCurrentName) {
   EXPECT_EQ(heard.back(), "Jump");
 }
 
+// The listener hears the name current on track 0 when it runs, whichever entry completed: an
+// overlay on another track, or an entry whose own listener has already moved track 0 on.
+TEST(SpineControllCompletion, IsHeardWithTheNameCurrentOnTrackZero) {
+  struct Case {
+    const char* name;
+    void (*setup)(SpineControll* ctl, AnimationState* st);
+    float seconds;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {"an overlay on track 1 ends while track 0 loops",
+       [](SpineControll* ctl, AnimationState* st) {
+         ctl->ChangeAnim("Walk", true);       // 1 s: no cycle ends within the run
+         st->SetAnimation(1, "Wave", false);  // ends at 0.25 s
+       },
+       0.5f,
+       {"Walk"}},
+      {"a looping overlay on track 1 over a one-shot on track 0",
+       [](SpineControll* ctl, AnimationState* st) {
+         ctl->ChangeAnim("Jump", false);     // ends at 0.5 s
+         st->SetAnimation(1, "Wave", true);  // cycles end at 0.25, 0.5, 0.75 s
+       },
+       0.8f,
+       {"Jump", "Jump", "Jump", "Jump"}},
+      {"an overlay on track 1 ends while track 0 is empty",
+       [](SpineControll*, AnimationState* st) { st->SetAnimation(1, "Wave", false); },
+       0.5f,
+       {""}},
+      {"the completed entry's own listener has started another animation on track 0",
+       [](SpineControll* ctl, AnimationState* st) {
+         ctl->ChangeAnim("Wave", false);
+         ctl->m_TrackEntry->listener.complete = [st](TrackEntry&) { st->SetAnimation(0, "Walk", true); };
+       },
+       0.5f,
+       {"Walk"}},
+      {"nothing but track 0: its own name",
+       [](SpineControll* ctl, AnimationState*) { ctl->ChangeAnim("Wave", false); },
+       0.5f,
+       {"Wave"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    auto* sk = MakeHero();
+    auto* sc = sk->gameObject()->AddComponent<SpineControll>();
+    world.Step(0);
+    std::vector<std::string> heard;
+    c.setup(sc, sk->state());
+    sc->p_Action(Bind<std::string>(sc, [&heard](std::string n) { heard.push_back(n); }));
+    for (int i = 0, n = int(c.seconds * 60 + 0.5f); i < n; ++i) world.Step(1.f / 60);
+    EXPECT_EQ(heard, c.heard);
+  }
+}
+
+// Play-if-different and the name check look at track 0 only, not at what other tracks play.
+TEST_F(SpineControllTest, NameChecksLookAtTrackZeroOnly) {
+  ctl->ChangeAnim("Walk", true);
+  hero->state()->SetAnimation(1, "Wave", true);
+  EXPECT_TRUE(ctl->CompareAnimationName("Walk"));
+  EXPECT_FALSE(ctl->CompareAnimationName("Wave"));
+
+  TrackEntryPtr walk = ctl->m_TrackEntry;
+  ctl->ChangeAnimOther("Walk", false);  // track 0 plays it: nothing
+  EXPECT_EQ(ctl->m_TrackEntry, walk);
+  ctl->ChangeAnimOther("Wave", false);  // only track 1 plays it: started on track 0
+  EXPECT_NE(ctl->m_TrackEntry, walk);
+  EXPECT_EQ(Current(), "Wave");
+  EXPECT_EQ(ctl->m_TrackEntry->trackIndex(), 0);
+  EXPECT_EQ(hero->state()->GetCurrent(1)->animationName(), "Wave");
+}
+
 TEST_F(SpineControllTest, ChangeAnimOtherLeavesTheRunningAnimationAlone) {
   ctl->ChangeAnim("Walk", true);
   Record();
