@@ -1,6 +1,8 @@
 // The sound service: workers per request, end callbacks, stop and kill with and without
 // callbacks, removal on the next frame, clip registration and the singleton rule.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/audio_manager.h"
@@ -125,6 +127,77 @@ TEST_F(AudioManagerTest, KillsAndPlaysFromCallbacksDuringTheWalkAreSafe) {
   EXPECT_EQ(firstCalls, 1);
   StepSeconds(0.5f);
   EXPECT_EQ(chainedCalls, 1);
+}
+
+// The frame's walk goes from the last listed worker to the first: of sounds that end in the
+// same frame the latest request calls back first; a worker added by a callback waits for the
+// next frame; a finished worker stays listed (and found first) until the next frame drops it.
+TEST_F(AudioManagerTest, WorkersEndLastListedFirstAndLeaveTheNextFrame) {
+  mgr->AddAudioClip(Tone("Tap", 0.105));    // ends in the 7th frame after its start
+  mgr->AddAudioClip(Tone("Chime", 0.155));  // in the 10th
+  std::vector<std::pair<AudioWorker*, std::string>> labels;
+  std::vector<std::string> ended;
+  std::function<void(const std::string&, const std::string&, std::function<void()>)> play;
+  play = [&](const std::string& label, const std::string& clip, std::function<void()> then) {
+    auto wk = mgr->PlayNewSoundV1(clip, 1, false, false, [&ended, label, then] {
+      ended.push_back(label);
+      if (then) then();
+    });
+    ASSERT_TRUE(wk);
+    labels.emplace_back(wk.get(), label);
+  };
+  auto listed = [&] {
+    std::vector<std::string> out;
+    for (const AudioWorkerPtr& wk : mgr->m_AudioWorkerList)
+      for (auto& [p, l] : labels)
+        if (p == wk.get()) out.push_back(l);
+    return out;
+  };
+  auto label = [&](const AudioWorkerPtr& wk) -> std::string {
+    for (auto& [p, l] : labels)
+      if (p == wk.get()) return l;
+    return "-";
+  };
+
+  play("A", "Tap", nullptr);
+  play("B", "Chime", nullptr);
+  play("C", "Tap", [&] { play("D", "Tap", nullptr); });  // D starts inside frame 7's walk
+  struct Row {
+    int frame;
+    const char* playBefore;  // two Taps E then F are asked for before this frame, when set
+    std::vector<std::string> endedInFrame;
+    std::vector<std::string> listedAfter;
+    const char* firstTap;  // FindWorker("Tap") after the frame
+  };
+  const Row rows[] = {
+      {6, nullptr, {}, {"A", "B", "C"}, "A"},
+      {7, nullptr, {"C", "A"}, {"A", "B", "C", "D"}, "A"},
+      {8, nullptr, {}, {"B", "D"}, "D"},
+      {10, nullptr, {"B"}, {"B", "D"}, "D"},
+      {11, "E,F", {}, {"D", "E", "F"}, "D"},
+      {14, nullptr, {"D"}, {"D", "E", "F"}, "D"},
+      {15, nullptr, {}, {"E", "F"}, "E"},
+      {17, nullptr, {"F", "E"}, {"E", "F"}, "E"},
+      {18, nullptr, {}, {}, "-"},
+  };
+  int frame = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE("frame " + std::to_string(r.frame));
+    while (frame < r.frame - 1) {
+      Step();
+      ++frame;
+    }
+    if (r.playBefore) {
+      play("E", "Tap", nullptr);
+      play("F", "Tap", nullptr);
+    }
+    ended.clear();
+    Step();
+    ++frame;
+    EXPECT_EQ(ended, r.endedInFrame);
+    EXPECT_EQ(listed(), r.listedAfter);
+    EXPECT_EQ(label(mgr->FindWorker("Tap")), r.firstTap);
+  }
 }
 
 TEST_F(AudioManagerTest, LoopsStayUntilStoppedAndPausedSoundsDoNotEnd) {
