@@ -4,6 +4,7 @@
 // hearing nothing more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ class Probe : public Component {
 
  private:
   void Hear(const std::string& what) {
-    if (what != "Update" && what != "Start") g_log.push_back(id + "." + what);
+    if (what != "Start") g_log.push_back(id + "." + what);
     if (what == when && act) {
       auto f = std::move(act);  // once
       act = nullptr;
@@ -80,14 +81,16 @@ TEST_F(Lifetime, DestroyFromUpdate) {
   struct Case {
     const char* name;
     std::function<Object*(Probe* self, Probe* next, Probe* child)> target;
+    std::vector<std::string> destroyed;  // probes whose OnDestroy runs; the others keep updating
   };
   const std::vector<Case> cases = {
-      {"own object", [](Probe* s, Probe*, Probe*) -> Object* { return s->gameObject(); }},
-      {"itself", [](Probe* s, Probe*, Probe*) -> Object* { return s; }},
-      {"an object updated later", [](Probe*, Probe* n, Probe*) -> Object* { return n->gameObject(); }},
-      {"its child", [](Probe*, Probe*, Probe* c) -> Object* { return c->gameObject(); }},
+      {"own object", [](Probe* s, Probe*, Probe*) -> Object* { return s->gameObject(); }, {"Self", "Child"}},
+      {"itself", [](Probe* s, Probe*, Probe*) -> Object* { return s; }, {"Self"}},
+      {"an object updated later", [](Probe*, Probe* n, Probe*) -> Object* { return n->gameObject(); }, {"Next"}},
+      {"its child", [](Probe*, Probe*, Probe* c) -> Object* { return c->gameObject(); }, {"Child"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     g_log.clear();
     Probe* self = MakeProbe("Self");
     Probe* child = MakeProbe("Child", self->transform());
@@ -100,9 +103,17 @@ TEST_F(Lifetime, DestroyFromUpdate) {
       Destroy(target);
       Destroy(target);  // twice is harmless
     };
-    Step(2);
-    EXPECT_FALSE(gone) << c.name;
-    for (const char* id : {"Self", "Child", "Next"}) EXPECT_LE(Count(std::string(id) + ".OnDestroy"), 1) << c.name;
+    Step();  // destroyed at the end of this frame
+    EXPECT_FALSE(gone);
+    const size_t mark = g_log.size();
+    Step();
+    for (const char* id : {"Self", "Child", "Next"}) {
+      const bool dies = std::find(c.destroyed.begin(), c.destroyed.end(), id) != c.destroyed.end();
+      EXPECT_EQ(Count(std::string(id) + ".OnDestroy"), dies ? 1 : 0) << id;
+      EXPECT_EQ(Count(std::string(id) + ".OnDisable"), dies ? 1 : 0) << id;
+      const auto updates = std::count(g_log.begin() + long(mark), g_log.end(), std::string(id) + ".Update");
+      EXPECT_EQ(updates, dies ? 0 : 1) << id << ": updates in the frame after";
+    }
     for (GameObject* go : w.Roots()) Destroy(go);
     Step();
   }
@@ -345,6 +356,7 @@ TEST_F(Lifetime, RoutineStartedFromADestroyHook) {
 TEST_F(Lifetime, SourceDestroyedWhilePlaying) {
   auto clip = AudioClip::Create("tone", 22050, 1, 22050);
   ASSERT_TRUE(clip);
+  clip->SetData(std::vector<float>(22050, 0.25f), 0);
   auto* a = GameObject::Create("A")->AddComponent<AudioSource>();
   auto* b = GameObject::Create("B")->AddComponent<AudioSource>();
   for (AudioSource* s : {a, b}) {
@@ -355,12 +367,16 @@ TEST_F(Lifetime, SourceDestroyedWhilePlaying) {
   Step();
   AudioSystem* audio = w.Sys<AudioSystem>();
   EXPECT_EQ(audio->ActiveSourceCount(), 2u);
+  std::vector<float> out(2 * 256);
+  audio->MixOffline(out.data(), 256);
+  EXPECT_NE(std::count(out.begin(), out.end(), 0.f), long(out.size())) << "both sources sound";
   Destroy(a->gameObject());
   Destroy(b);  // the component alone
   Step(2);
   EXPECT_EQ(audio->ActiveSourceCount(), 0u);
-  std::vector<float> out(8 * 256);
   audio->MixOffline(out.data(), 256);  // nothing left to read from
+  EXPECT_EQ(audio->mixer().VoiceCount(), 0u);
+  EXPECT_EQ(std::count(out.begin(), out.end(), 0.f), long(out.size())) << "silence once both are gone";
 }
 
 }  // namespace

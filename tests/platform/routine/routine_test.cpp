@@ -148,23 +148,48 @@ TEST_F(RoutineTest, UntilOwnsItsPredicateWhetherItEndsOrIsStopped) {
   EXPECT_EQ(w.routines().Count(), 0u);
 }
 
+namespace {
+int g_helperFrames = 0, g_ownerFrames = 0;  // routine frames destroyed
+struct CountsOnExit {
+  int* gone;
+  ~CountsOnExit() { ++*gone; }
+};
+// A routine-local guard that stops a helper routine when its frame goes, as cleanup code does.
+struct StopOnExit {
+  RoutineHandle h;
+  ~StopOnExit() {
+    Routines::Stop(h);
+    ++g_ownerFrames;
+  }
+};
+Routine Helper() {
+  CountsOnExit c{&g_helperFrames};
+  co_await Until{[] { return false; }};
+}
+Routine OwnerOfHelper(RoutineHandle* helper) {
+  StopOnExit guard{Routines::StartGlobal(Helper())};
+  *helper = guard.h;
+  co_await Until{[] { return false; }};
+}
+}  // namespace
+
 TEST(RoutineTeardown, FramesDestroyedWithTheWorldMayStillAskTheScheduler) {
-  // A routine-local guard that stops a helper routine when its frame goes, as cleanup code does.
-  struct StopOnExit {
-    RoutineHandle h;
-    ~StopOnExit() { Routines::Stop(h); }
-  };
-  auto helper = []() -> Routine { co_await Until{[] { return false; }}; };
-  auto owner = [](Routine (*make)()) -> Routine {
-    StopOnExit guard{Routines::StartGlobal(make())};
-    co_await Until{[] { return false; }};
-  };
+  g_helperFrames = g_ownerFrames = 0;
+  RoutineHandle helper, owner;
   {
     World w;
-    Routines::StartGlobal(owner(+helper));
+    owner = Routines::StartGlobal(OwnerOfHelper(&helper));
     w.Step(0.05f);
+    EXPECT_EQ(w.routines().Count(), 2u);
+    EXPECT_TRUE(w.routines().IsRunning(helper));
+    EXPECT_EQ(g_helperFrames + g_ownerFrames, 0);
   }  // both frames are destroyed here, the guard's among them
-  SUCCEED();
+  EXPECT_EQ(g_ownerFrames, 1) << "the guard ran once";
+  EXPECT_EQ(g_helperFrames, 1) << "the helper's frame went once, whichever of the two went first";
+  World next;
+  EXPECT_EQ(next.routines().Count(), 0u);
+  EXPECT_FALSE(Routines::IsRunning(helper));
+  EXPECT_FALSE(Routines::IsRunning(owner));
 }
 
 // ---- routines awaiting routines ----
