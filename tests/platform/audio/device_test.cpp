@@ -19,8 +19,14 @@ AudioClipPtr Tone(const char* name, int frames) {
   return c;
 }
 
+// Enough source frames of the music to show a device thread rendering (about three of SDL's
+// buffers); waited for with a deadline far above that, so a busy machine only makes it slower.
+constexpr double kPulledEnough = 1000;
+constexpr auto kDeadline = std::chrono::seconds(10);
+
 /// Plays a small scene for two seconds of frames and returns the trace lines it wrote.
-/// `pulled`: source frames the device rendered of the music while the main thread slept.
+/// `pulled`: source frames of the music the device rendered between frame 30 and frame 89,
+/// for a threaded device once it has rendered at least kPulledEnough (or at the deadline).
 std::vector<std::string> RunScene(bool headless, std::string* device, double* pulled) {
   Trace::CaptureInMemory(true);
   Trace::ClearLines();
@@ -37,6 +43,7 @@ std::vector<std::string> RunScene(bool headless, std::string* device, double* pu
     auto* fx = GameObject::Create("Fx")->AddComponent<AudioSource>();
     fx->playOnAwake(false);
     fx->clip(Tone("Ding", 5000));
+    double before = 0;
     for (int f = 0; f < 120; ++f) {
       if (f == 1) music->Play();
       if (f == 10) fx->Play();
@@ -44,10 +51,14 @@ std::vector<std::string> RunScene(bool headless, std::string* device, double* pu
       if (f == 90) music->Stop();
       w.Step(1.f / 60);
       if (f == 30) {  // the music is voice 1
-        double before = sys->mixer().CursorOf(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        *pulled = sys->mixer().CursorOf(1) - before;
+        before = sys->mixer().CursorOf(1);
+        // Only a device with a thread of its own moves the cursor between frames.
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        while (!headless && sys->mixer().CursorOf(1) - before < kPulledEnough &&
+               std::chrono::steady_clock::now() < deadline)
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
       }
+      if (f == 89) *pulled = sys->mixer().CursorOf(1) - before;  // the music's last frame
     }
   }
   auto lines = Trace::Lines();
@@ -68,7 +79,7 @@ TEST(AudioDevice, SdlDeviceRendersAndTracesLikeTheNullDevice) {
   EXPECT_EQ(nullName, "null");
   ASSERT_EQ(sdlName, "sdl") << "SDL's dummy audio driver should open";
   EXPECT_EQ(nullPulled, 0) << "nothing pulls frames from the null device's mixer";
-  EXPECT_GT(sdlPulled, 1000) << "the device thread rendered while the main thread slept";
+  EXPECT_GE(sdlPulled, kPulledEnough) << "the device thread rendered between frames";
   EXPECT_EQ(headless, window);
   EXPECT_GE(headless.size(), 4u);
 }
