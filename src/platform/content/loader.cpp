@@ -27,9 +27,18 @@ std::optional<Value> ReadJsonFile(const std::string& path, std::string* error) {
   if (size > limits.maxBytes) return fail("file is larger than " + std::to_string(limits.maxBytes) + " bytes");
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail("cannot open the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseJson(ss.str(), error, limits);
+  // Straight into one string of the known size (a stream buffer would copy it twice more).
+  std::string text(size_t(size), '\0');
+  in.read(text.data(), std::streamsize(size));
+  text.resize(size_t(in.gcount()));
+  if (in.bad()) return fail("cannot read the file");
+  if (in && in.peek() != std::char_traits<char>::eof()) {
+    // Grown since it was measured: read the rest; the parser's own cap still applies.
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    text += rest.str();
+  }
+  return ParseJson(text, error, limits);
 }
 
 bool IsSafeRelativePath(const std::string& path) {

@@ -88,25 +88,28 @@ std::optional<Value> ParseJson(const std::string& text, std::string* error, Pars
 }
 
 std::string Value::Dump() const {
-  switch (kind_) {
+  switch (kind()) {
     case Kind::Null: return "null";
-    case Kind::Bool: return b_ ? "true" : "false";
+    case Kind::Bool: return asBool() ? "true" : "false";
     case Kind::Number: {
+      const double n = asNumber();
       char buf[64];
       // Range first: the cast of a number beyond int64 (1e20) would be undefined.
-      if (n_ > -1e15 && n_ < 1e15 && n_ == double(int64_t(n_))) std::snprintf(buf, sizeof buf, "%lld", (long long)n_);
-      else std::snprintf(buf, sizeof buf, "%.9g", n_);
+      if (n > -1e15 && n < 1e15 && n == double(int64_t(n))) std::snprintf(buf, sizeof buf, "%lld", (long long)n);
+      else std::snprintf(buf, sizeof buf, "%.9g", n);
       return buf;
     }
-    case Kind::String: return JsonQuote(s_);
+    case Kind::String: return JsonQuote(asString());
     case Kind::Array: {
       std::string o = "[";
-      for (size_t i = 0; i < arr_.size(); ++i) o += (i ? "," : "") + arr_[i].Dump();
+      const auto& a = items();
+      for (size_t i = 0; i < a.size(); ++i) o += (i ? "," : "") + a[i].Dump();
       return o + "]";
     }
     case Kind::Object: {
       std::string o = "{";
-      for (size_t i = 0; i < obj_.size(); ++i) o += (i ? "," : "") + JsonQuote(obj_[i].first) + ":" + obj_[i].second.Dump();
+      const auto& m = members();
+      for (size_t i = 0; i < m.size(); ++i) o += (i ? "," : "") + JsonQuote(m[i].first) + ":" + m[i].second.Dump();
       return o + "}";
     }
   }
