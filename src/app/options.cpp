@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -59,7 +60,47 @@ const char* Usage() {
   return "usage: zestrels [--headless] [--seconds S | --frames N] [--fixed-dt SEC] [--seed N]\n"
          "                [--assets DIR] [--data-dir DIR] [--trace FILE|-] [--script FILE]\n"
          "                [--screen WxH] [--screenshot DIR] [--screenshot-every SEC] [--stats]\n"
-         "                [--autoplay ROUTE] [--scene NAME]\n";
+         "                [--autoplay ROUTE] [--scene NAME] [--version] [--help]\n";
+}
+
+std::string HelpText(const std::vector<std::pair<std::string, std::string>>& routes) {
+  std::string s = Usage();
+  s += R"(
+Plays the game in a window; without a display it runs headless, prints its trace and autoplays
+the intro.
+
+Options:
+  --headless             run without a window: fixed frame delta, seeded random source
+  --seconds S            stop after S seconds of game time, in (0, 1000000]
+  --frames N             stop after N frames (N >= 1); not with --seconds
+  --fixed-dt SEC         headless frame delta in seconds, in [0.0001, 1] (default 1/60)
+  --seed N               random seed, 0..18446744073709551615 (default 0)
+  --assets DIR           the content folder (default: <program folder>/assets, then the
+                         installed share/zestrels/assets, then ./assets)
+  --data-dir DIR         folder of the key-value store (default $XDG_DATA_HOME/zestrels)
+  --trace FILE|-         write the trace (one JSON object per line) to FILE, or - for stdout
+  --script FILE          replay timed pointer actions from a JSON-lines file
+  --screen WxH           window or offscreen size in pixels, each 16..16384 (default 1024x768)
+  --screenshot DIR       write DIR/NNNNN.png every --screenshot-every seconds and at the end
+  --screenshot-every SEC seconds of game time between screenshots, >= 0.001 (default 1)
+  --stats                add one "stats" trace event a second
+  --autoplay ROUTE       play a route through the real input path (below)
+  --scene NAME           start in another scene than "Logo" (development)
+  --version              print the version and exit
+  -h, --help             print this text and exit
+
+Keys (window):
+  F11                    toggle fullscreen
+  Escape                 leave fullscreen
+  F12                    write a screenshot (its path goes to the log)
+
+Autoplay routes:
+)";
+  size_t width = 0;
+  for (auto& r : routes) width = std::max(width, r.first.size());
+  for (auto& r : routes) s += "  " + r.first + std::string(width - r.first.size() + 2, ' ') + r.second + "\n";
+  s += "\nExit codes: 0 done, 2 bad options or missing content (one line says which).\n";
+  return s;
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -89,6 +130,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     if (a == "--headless") o.headless = true;
     else if (a == "--stats") o.stats = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--seconds") {
       std::string v = value();
       double d;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zs::app {
@@ -15,7 +16,7 @@ struct Options {
   std::optional<int64_t> frames;          ///< stop after this many frames (>= 1)
   double fixedDt = 1.0 / 60.0;            ///< headless frame delta, seconds in [1e-4, 1]
   uint64_t seed = 0;
-  std::string assets = "assets";
+  std::string assets;                     ///< empty: looked for (app/assets_dir.h)
   std::string dataDir;                    ///< empty: the default user data folder
   std::string trace;                      ///< file, "-" for stdout, empty: none
   std::string script;
@@ -26,6 +27,7 @@ struct Options {
   std::string autoplay;
   std::string startScene = "Logo";
   bool help = false;
+  bool version = false;
 };
 
 /// Parses argv (without the program name). On a bad option (unknown, missing or empty value,
@@ -33,5 +35,8 @@ struct Options {
 /// line naming the option.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 const char* Usage();
+/// The whole --help text: every option, the window's keys and the autoplay routes, given as
+/// (name, what it does) in the order to list them.
+std::string HelpText(const std::vector<std::pair<std::string, std::string>>& routes);
 
 }  // namespace zs::app

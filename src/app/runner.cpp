@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/assets_dir.h"
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "platform/backend/backend.h"
@@ -51,7 +52,13 @@ int Main(int argc, char** argv) {
   }
   Options o = *parsed;
   if (o.help) {
-    std::fputs(Usage(), stdout);
+    std::vector<std::pair<std::string, std::string>> routes;
+    for (auto& r : AutoplayRoutes()) routes.emplace_back(r.name, r.description);
+    std::fputs(HelpText(routes).c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("zestrels %s\n", ZS_VERSION);
     return 0;
   }
 #ifdef ZS_HEADLESS_ONLY
@@ -72,6 +79,13 @@ int Main(int argc, char** argv) {
     if (!o.seconds && !o.frames) o.seconds = 20;
   }
 
+  if (o.assets.empty()) {
+    // A folder counts when it has the scenes, so an unrelated ./assets is passed over.
+    auto found = FindAssets(AssetsCandidates(ExecutableDir(argc > 0 ? argv[0] : nullptr), ZS_ASSETS_FROM_BIN),
+                            [](const std::string& d) { return IsDir(d + "/scenes"); }, &err);
+    if (!found) return Fail(err);
+    o.assets = *found;
+  }
   if (!IsDir(o.assets)) return Fail("assets folder '" + o.assets + "' not found");
   if (!IsFile(o.assets + "/scenes/" + o.startScene + ".json"))
     return Fail("start scene '" + o.startScene + "' not found (" + o.assets + "/scenes/" + o.startScene + ".json)");

@@ -1,8 +1,5 @@
 #include "frame/utilities.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -21,6 +18,7 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/texture.h"
+#include "platform/util/crypto.h"
 
 using namespace zs;
 
@@ -278,102 +276,53 @@ std::string Utilities::Get_Local_DateTimeNow_File_Format_String() {
 // ---- crypto ----
 
 namespace {
-constexpr int kSaltBytes = 32;
-constexpr int kIvBytes = 16;  // the AES block
-constexpr int kKeyBytes = 32;
+constexpr size_t kSaltBytes = 32;
+constexpr size_t kIvBytes = crypto::kAesBlockBytes;
 constexpr int kIterations = 1000;
-
-std::string Base64Encode(const std::vector<uint8_t>& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), int(bytes.size()));
-  out.resize(size_t(n));
-  return out;
-}
-
-std::optional<std::vector<uint8_t>> Base64Decode(const std::string& text) {
-  if (text.empty() || text.size() % 4 != 0) return std::nullopt;
-  std::vector<uint8_t> out(text.size() / 4 * 3);
-  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
-  if (n < 0) return std::nullopt;
-  // EVP_DecodeBlock keeps the bytes that '=' padding stands for; drop them.
-  size_t pad = 0;
-  if (text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
-  if (size_t(n) < pad) return std::nullopt;
-  out.resize(size_t(n) - pad);
-  return out;
-}
-
-bool DeriveKey(const std::string& pass, const uint8_t* salt, uint8_t* key) {
-  return PKCS5_PBKDF2_HMAC(pass.data(), int(pass.size()), salt, kSaltBytes, kIterations, EVP_sha1(), kKeyBytes, key) == 1;
-}
-
-// Runs the whole of one AES-256-CBC pass; nullopt when OpenSSL refuses (bad padding on decrypt).
-std::optional<std::vector<uint8_t>> Aes(bool encrypt, const uint8_t* key, const uint8_t* iv, const uint8_t* in, size_t n) {
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  if (!ctx) return std::nullopt;
-  std::vector<uint8_t> out(n + kIvBytes);
-  int len = 0, fin = 0;
-  bool ok = EVP_CipherInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv, encrypt ? 1 : 0) == 1 &&
-            EVP_CipherUpdate(ctx, out.data(), &len, in, int(n)) == 1 && EVP_CipherFinal_ex(ctx, out.data() + len, &fin) == 1;
-  EVP_CIPHER_CTX_free(ctx);
-  if (!ok) return std::nullopt;
-  out.resize(size_t(len + fin));
-  return out;
-}
-
-std::string Hex(const unsigned char* d, unsigned n) {
-  static const char* digits = "0123456789abcdef";
-  std::string s;
-  for (unsigned i = 0; i < n; ++i) {
-    s += digits[d[i] >> 4];
-    s += digits[d[i] & 15];
-  }
-  return s;
-}
-
-std::string Digest(const EVP_MD* md, const std::string& text) {
-  unsigned char out[EVP_MAX_MD_SIZE];
-  unsigned n = 0;
-  if (EVP_Digest(text.data(), text.size(), out, &n, md, nullptr) != 1) return {};
-  return Hex(out, n);
-}
 }  // namespace
 
 std::vector<uint8_t> Utilities::Generate256BitsOfRandomEntropy() {
-  std::vector<uint8_t> bytes(32);
-  if (RAND_bytes(bytes.data(), int(bytes.size())) != 1) Log::Error("No cryptographic random source");
-  return bytes;
+  auto bytes = crypto::RandomBytes(32);
+  if (!bytes) {
+    Log::Error("No cryptographic random source");
+    return std::vector<uint8_t>(32);
+  }
+  return *bytes;
 }
 
 std::string Utilities::Encrypt(const std::string& plainText, const std::string& passPhrase) {
-  std::vector<uint8_t> salt = Generate256BitsOfRandomEntropy();
-  uint8_t iv[kIvBytes], key[kKeyBytes];
-  if (RAND_bytes(iv, kIvBytes) != 1 || !DeriveKey(passPhrase, salt.data(), key)) {
+  auto salt = crypto::RandomBytes(kSaltBytes);
+  auto iv = crypto::RandomBytes(kIvBytes);
+  auto key = salt ? crypto::Pbkdf2Sha1(passPhrase, *salt, kIterations, crypto::kAes256KeyBytes) : std::nullopt;
+  if (!iv || !key) {
     Log::Error("Encrypt: key derivation failed");
     return {};
   }
-  auto ct = Aes(true, key, iv, reinterpret_cast<const uint8_t*>(plainText.data()), plainText.size());
+  auto ct = crypto::Aes256Cbc(true, *key, *iv, reinterpret_cast<const uint8_t*>(plainText.data()), plainText.size());
   if (!ct) {
     Log::Error("Encrypt: cipher failed");
     return {};
   }
-  std::vector<uint8_t> all(salt);
-  all.insert(all.end(), iv, iv + kIvBytes);
+  std::vector<uint8_t> all(*salt);
+  all.insert(all.end(), iv->begin(), iv->end());
   all.insert(all.end(), ct->begin(), ct->end());
-  return Base64Encode(all);
+  return crypto::Base64Encode(all);
 }
 
 std::optional<std::string> Utilities::Decrypt(const std::string& cipherText, const std::string& passPhrase) {
-  auto bytes = Base64Decode(cipherText);
+  auto bytes = crypto::Base64Decode(cipherText);
   // Salt, IV and at least one cipher block, in whole blocks.
-  if (!bytes || bytes->size() < size_t(kSaltBytes + kIvBytes + 16) || (bytes->size() - kSaltBytes - kIvBytes) % 16 != 0) {
+  if (!bytes || bytes->size() < kSaltBytes + kIvBytes + crypto::kAesBlockBytes ||
+      (bytes->size() - kSaltBytes - kIvBytes) % crypto::kAesBlockBytes != 0) {
     Log::Warning("Decrypt: not an encrypted text");
     return std::nullopt;
   }
-  uint8_t key[kKeyBytes];
-  if (!DeriveKey(passPhrase, bytes->data(), key)) return std::nullopt;
-  const uint8_t* iv = bytes->data() + kSaltBytes;
-  auto pt = Aes(false, key, iv, iv + kIvBytes, bytes->size() - kSaltBytes - kIvBytes);
+  std::vector<uint8_t> salt(bytes->begin(), bytes->begin() + kSaltBytes);
+  std::vector<uint8_t> iv(bytes->begin() + kSaltBytes, bytes->begin() + kSaltBytes + kIvBytes);
+  auto key = crypto::Pbkdf2Sha1(passPhrase, salt, kIterations, crypto::kAes256KeyBytes);
+  if (!key) return std::nullopt;
+  const uint8_t* body = bytes->data() + kSaltBytes + kIvBytes;
+  auto pt = crypto::Aes256Cbc(false, *key, iv, body, bytes->size() - kSaltBytes - kIvBytes);
   if (!pt) {
     Log::Warning("Decrypt: wrong pass phrase or damaged text");
     return std::nullopt;
@@ -381,8 +330,8 @@ std::optional<std::string> Utilities::Decrypt(const std::string& cipherText, con
   return std::string(pt->begin(), pt->end());
 }
 
-std::string Utilities::SHA256_Encryption(const std::string& text) { return Digest(EVP_sha256(), text); }
-std::string Utilities::Md5Sum(const std::string& text) { return Digest(EVP_md5(), text); }
+std::string Utilities::SHA256_Encryption(const std::string& text) { return crypto::Sha256Hex(text); }
+std::string Utilities::Md5Sum(const std::string& text) { return crypto::Md5Hex(text); }
 
 // ---- files ----
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -20,8 +21,8 @@ struct RunResult {
   int code;
   std::string out;
 };
-RunResult RunGame(const std::string& args) {
-  std::string cmd = kBin + " " + args + " 2>&1";
+RunResult RunCommand(const std::string& command) {
+  std::string cmd = command + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -30,6 +31,7 @@ RunResult RunGame(const std::string& args) {
   int st = pclose(p);
   return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
 }
+RunResult RunGame(const std::string& args) { return RunCommand(kBin + " " + args); }
 std::string ReadFile(const std::string& path) {
   std::ifstream f(path);
   std::stringstream ss;
@@ -93,4 +95,48 @@ TEST(Options, ParsesEveryOption) {
   EXPECT_EQ(o->screenH, 600);
   EXPECT_EQ(o->autoplay, "intro");
   EXPECT_FALSE(zs::app::ParseOptions({"--seconds", "1", "--frames", "2"}, &err));
+}
+
+// From another working folder: the build folder's binary finds the assets beside itself; a copy
+// in an installed layout finds share/zestrels/assets and, before that exists, says where it looked.
+TEST(Runner, FindsItsAssetsFromAnyWorkingFolder) {
+  namespace fs = std::filesystem;
+  fs::path tmp = fs::path(::testing::TempDir()) / "zs_assets_lookup";
+  fs::remove_all(tmp);
+  fs::create_directories(tmp / "cwd");
+  fs::create_directories(tmp / "prefix/bin");
+  std::string cd = "cd '" + (tmp / "cwd").string() + "' && ";
+  std::string run = " --headless --frames 3 --data-dir '" + (tmp / "data").string() + "' --trace -";
+
+  RunResult beside = RunCommand(cd + kBin + run);
+  EXPECT_EQ(beside.code, 0) << beside.out;
+  EXPECT_NE(beside.out.find("\"ev\":\"scene\",\"name\":\"Logo\""), std::string::npos) << beside.out;
+
+  fs::path bin = tmp / "prefix/bin/zestrels";
+  fs::copy_file(kBin, bin);
+  RunResult missing = RunCommand(cd + bin.string() + run);
+  EXPECT_EQ(missing.code, 2) << missing.out;
+  for (std::string where : {(tmp / "prefix/bin/assets").string(), (tmp / "prefix/share/zestrels/assets").string(),
+                            std::string("--assets")})
+    EXPECT_NE(missing.out.find(where), std::string::npos) << where << "\n" << missing.out;
+
+  fs::create_directories(tmp / "prefix/share/zestrels");
+  fs::create_directory_symlink(kFix, tmp / "prefix/share/zestrels/assets");
+  RunResult installed = RunCommand(cd + bin.string() + run);
+  EXPECT_EQ(installed.code, 0) << installed.out;
+  EXPECT_NE(installed.out.find("\"ev\":\"scene\",\"name\":\"Logo\""), std::string::npos) << installed.out;
+  fs::remove_all(tmp);
+}
+
+TEST(Runner, VersionAndHelpExitZero) {
+  RunResult v = RunGame("--version");
+  EXPECT_EQ(v.code, 0) << v.out;
+  EXPECT_EQ(v.out, std::string("zestrels ") + ZS_VERSION + "\n");
+
+  RunResult h = RunGame("--help");
+  EXPECT_EQ(h.code, 0) << h.out;
+  for (const char* want : {"--headless", "--seconds", "--frames", "--fixed-dt", "--seed", "--assets", "--data-dir",
+                           "--trace", "--script", "--screen ", "--screenshot ", "--screenshot-every", "--stats",
+                           "--autoplay", "--scene", "--version", "--help", "F11", "Escape", "F12", "intro"})
+    EXPECT_NE(h.out.find(want), std::string::npos) << want;
 }

@@ -288,7 +288,9 @@ TEST(TutorialCtr, ADragAskedForWhileTheTapHandShowsReplacesTheTap) {
       ASSERT_GE(u, -1e-4f);
       ASSERT_LE(u, 1 + 1e-4f);
       // Before the first glide starts, the hand stays on the start point.
-      if (s.Now() - from < 0.5f) ASSERT_LT(u, 1e-4f);
+      if (s.Now() - from < 0.5f) {
+        ASSERT_LT(u, 1e-4f);
+      }
       bool end = u > 1 - 1e-4f;
       if (end && !atEnd) arrivals.push_back(s.Now() - from);
       atEnd = end;

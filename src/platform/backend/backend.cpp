@@ -23,10 +23,4 @@ void Backend::NotifyPause(World& w, bool paused) {
   for (auto& cb : onPauseChanged) cb(paused);
 }
 
-namespace {
-int gTargetFps = 60;
-}
-int FrameRate::target() { return gTargetFps; }
-void FrameRate::target(int fps) { gTargetFps = fps > 0 ? fps : 60; }
-
 }  // namespace zs

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/app_settings.h"  // FrameRate, which FrameLimit is given
 #include "platform/core/callback.h"
 
 namespace zs {
@@ -76,11 +77,5 @@ class Backend {
 /// Makes the window backend; set by the SDL code where it is built in.
 using BackendFactory = std::function<std::unique_ptr<Backend>(const BackendConfig&)>;
 BackendFactory& WindowBackendFactory();
-
-/// Screen never sleeps, 60 frames a second, 30 in power saving; set by the game's settings.
-struct FrameRate {
-  static int target();
-  static void target(int fps);
-};
 
 }  // namespace zs

@@ -97,7 +97,9 @@ TEST(DrawList, BatchesSpanTexturesAndBreakOnStateOrFullUnits) {
       }
     EXPECT_EQ(batchOf, c.batchOf);
     EXPECT_EQ(unitOf, c.unitOf);
-    if (c.maxTextures == DrawList::kBatchTextures) EXPECT_EQ(list.BatchCount(), batches.size());
+    if (c.maxTextures == DrawList::kBatchTextures) {
+      EXPECT_EQ(list.BatchCount(), batches.size());
+    }
   }
 }
 

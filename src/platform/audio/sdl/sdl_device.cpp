@@ -1,5 +1,9 @@
 // SDL2 audio output: the mixer runs inside SDL's audio callback.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/audio/backend.h"
 #include "platform/audio/mixer.h"
@@ -8,14 +12,44 @@
 namespace zs {
 namespace {
 
+// Sound libraries print their own lines to stderr while SDL probes them (ALSA's "cannot find
+// card" on a machine without a sound card); the game's one warning line says what happened, so
+// stderr goes to /dev/null while the device opens.
+class StderrMuted {
+ public:
+  StderrMuted() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~StderrMuted() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  StderrMuted(const StderrMuted&) = delete;
+  StderrMuted& operator=(const StderrMuted&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 class SdlAudioDevice final : public AudioDevice {
  public:
   ~SdlAudioDevice() override { Close(); }
 
   bool Open(Mixer& mixer) override {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("Audio: no sound output (") + SDL_GetError() + ")");
+      int rc;
+      {
+        StderrMuted quiet;
+        rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
+      }
+      if (rc != 0) {
+        Log::Warning(std::string("Audio: no sound output, playing silently (") + SDL_GetError() + ")");
         return false;
       }
       ownsSubsystem_ = true;
@@ -29,9 +63,12 @@ class SdlAudioDevice final : public AudioDevice {
     want.userdata = this;
     mixer_ = &mixer;
     // Any rate is fine (the mixer resamples); format and channel count must be ours.
-    dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    {
+      StderrMuted quiet;
+      dev_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    }
     if (dev_ == 0) {
-      Log::Warning(std::string("Audio: cannot open the sound device (") + SDL_GetError() + ")");
+      Log::Warning(std::string("Audio: cannot open the sound device, playing silently (") + SDL_GetError() + ")");
       mixer_ = nullptr;
       Quit();
       return false;

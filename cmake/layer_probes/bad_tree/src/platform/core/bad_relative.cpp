@@ -1,0 +1,1 @@
+#include "../../frame/data_ctr.h"
