@@ -47,6 +47,7 @@ DrawItem& DrawList::Push(const DrawKey& key, const MaterialPtr& material, const 
   }
   it.material = m;
   it.texture = t;
+  if (t) it.kept = uint32_t(keepTextures_.size() - 1);  // t is the last kept one
   if (m) {
     it.shader = m->shaderKind();
     it.stencil = m->Stencil();

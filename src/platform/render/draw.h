@@ -67,6 +67,7 @@ struct DrawItem {
   ShaderKind shader = ShaderKind::Sprite;
   uint32_t firstIndex = 0, indexCount = 0;
   uint32_t firstVertex = 0, vertexCount = 0;  ///< the vertices the indices point at
+  uint32_t kept = ~0u;     ///< where the list keeps `texture` alive (DrawList::KeptTexture)
   Rect clip{0, 0, 0, 0};   ///< screen-pixel scissor; w == 0: none
 };
 
@@ -104,6 +105,10 @@ class DrawList {
   void Sort();
 
   const std::vector<DrawItem>& items() const { return items_; }
+  /// The owning pointer of an item's texture (null for none).
+  TexturePtr KeptTexture(const DrawItem& it) const {
+    return it.kept < keepTextures_.size() ? keepTextures_[it.kept] : nullptr;
+  }
   const std::vector<DrawVertex>& vertices() const { return verts_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   /// Most textures one draw binds (the device may bind fewer where GL allows fewer units).

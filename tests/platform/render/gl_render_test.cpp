@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "platform/backend/backend.h"
@@ -156,47 +157,79 @@ TEST_F(GlScene, ANewContextUploadsTexturesAgain) {
 
 // Sprites over many textures, overlapping, half transparent, turned and filtered both ways, with
 // a masked group in the middle: drawn several textures a draw, the picture is exactly the one
-// drawn one sprite a draw, and the draws drop to about one per eight textures.
+// drawn one sprite a draw, and the draws drop to about one per eight textures. Textures of one
+// size and filter go through a texture array, others unit by unit; both must agree.
 TEST_F(GlScene, BatchingAcrossTexturesDrawsTheSamePictureInFewerDraws) {
-  std::vector<TexturePtr> textures;
-  for (int t = 0; t < 12; ++t) {
-    auto tex = std::make_shared<Texture>("pattern" + std::to_string(t), 4, 4);
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x)
-        tex->SetPixel(x, y, Color(float((x + t) % 4) / 3, float((y * 3 + t) % 5) / 4, float(t) / 11,
-                                  (x + y + t) % 3 == 0 ? 0.5f : 1.f));
-    tex->smooth = t % 3 == 0;
-    textures.push_back(tex);
-  }
-  auto mask = Stencil("SpriteMask/Mask", 3000, 1, StencilComp::Always);
-  auto masked = Stencil("SpriteMask/Default", 3000, 1, StencilComp::Equal);
-  for (int i = 0; i < 60; ++i) {
-    auto* r = GameObject::Create("s" + std::to_string(i))->AddComponent<SpriteRenderer>();
-    r->sprite(Sprite::Create(textures[size_t(i * 7 % 12)], {0.5f, 0.5f}, 0.5f));  // 8x8 units
-    r->transform()->position({float(i * 13 % 56) - 28, float(i * 29 % 56) - 28, 0});
-    r->transform()->localEulerAngles({0, 0, float(i % 4) * 30});
-    r->transform()->localScale({1 + float(i % 3) * 0.5f, 1, 1});
-    r->color(Color(1, 1, 1, i % 5 == 0 ? 0.6f : 1.f));
-    r->sortingOrder(i % 4);
-    if (i == 30) r->sharedMaterial(mask);
-    if (i > 30 && i < 36) r->sharedMaterial(masked);
-  }
+  struct Case {
+    const char* name;
+    std::function<int(int)> size;      // of texture t
+    std::function<bool(int)> smooth;
+  };
+  const Case cases[] = {
+      {"one size and filter", [](int) { return 4; }, [](int) { return false; }},
+      {"one size, smooth", [](int) { return 4; }, [](int) { return true; }},
+      {"filters differ", [](int) { return 4; }, [](int t) { return t % 3 == 0; }},
+      {"sizes differ", [](int t) { return t % 2 ? 4 : 8; }, [](int) { return true; }},
+  };
   auto* dev = dynamic_cast<GlDevice*>(&target_->device());
   ASSERT_TRUE(dev);
-  dev->batchTextures = 1;
-  auto reference = Draw();
-  int referenceDraws = world_->Sys<RenderSystem>()->lastStats().draws;
-  dev->batchTextures = DrawList::kBatchTextures;
-  auto batched = Draw();
-  int batchedDraws = world_->Sys<RenderSystem>()->lastStats().draws;
-  EXPECT_GE(referenceDraws, 50);  // neighbours in draw order rarely share a texture
-  EXPECT_LE(batchedDraws, 14);
-  ASSERT_EQ(batched.size(), reference.size());
-  int differing = 0;
-  for (size_t p = 0; p < batched.size(); p += 4)
-    if (std::memcmp(&batched[p], &reference[p], 4) != 0 && differing++ < 5)
-      ADD_FAILURE() << "pixel " << p / 4 % 64 << "," << 63 - p / 4 / 64 << " differs";
-  EXPECT_EQ(differing, 0);
+  auto mask = Stencil("SpriteMask/Mask", 3000, 1, StencilComp::Always);
+  auto masked = Stencil("SpriteMask/Default", 3000, 1, StencilComp::Equal);
+  auto paint = [](Texture& tex, int t) {
+    int n = tex.width();
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        tex.SetPixel(x, y, Color(float((x + t) % 4) / 3, float((y * 3 + t) % 5) / 4, float(t % 12) / 11,
+                                 (x + y + t) % 3 == 0 ? 0.5f : 1.f));
+    tex.MarkDirty();
+  };
+  auto compare = [&](const char* when) {
+    SCOPED_TRACE(when);
+    dev->batchTextures = 1;
+    auto reference = Draw();
+    int referenceDraws = world_->Sys<RenderSystem>()->lastStats().draws;
+    dev->batchTextures = DrawList::kBatchTextures;
+    auto batched = Draw();
+    int batchedDraws = world_->Sys<RenderSystem>()->lastStats().draws;
+    EXPECT_GE(referenceDraws, 50);  // neighbours in draw order rarely share a texture
+    EXPECT_LE(batchedDraws, 14);
+    ASSERT_EQ(batched.size(), reference.size());
+    int differing = 0;
+    for (size_t p = 0; p < batched.size(); p += 4)
+      if (std::memcmp(&batched[p], &reference[p], 4) != 0 && differing++ < 5)
+        ADD_FAILURE() << "pixel " << p / 4 % 64 << "," << 63 - p / 4 / 64 << " differs";
+    EXPECT_EQ(differing, 0);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TexturePtr> textures;
+    for (int t = 0; t < 12; ++t) {
+      auto tex = std::make_shared<Texture>("pattern" + std::to_string(t), c.size(t), c.size(t));
+      paint(*tex, t);
+      tex->smooth = c.smooth(t);
+      textures.push_back(tex);
+    }
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 60; ++i) {
+      auto* r = GameObject::Create("s" + std::to_string(i))->AddComponent<SpriteRenderer>();
+      const TexturePtr& tex = textures[size_t(i * 7 % 12)];
+      r->sprite(Sprite::Create(tex, {0.5f, 0.5f}, float(tex->width()) / 8));  // 8x8 units
+      r->transform()->position({float(i * 13 % 56) - 28, float(i * 29 % 56) - 28, 0});
+      r->transform()->localEulerAngles({0, 0, float(i % 4) * 30});
+      r->transform()->localScale({1 + float(i % 3) * 0.5f, 1, 1});
+      r->color(Color(1, 1, 1, i % 5 == 0 ? 0.6f : 1.f));
+      r->sortingOrder(i % 4);
+      if (i == 30) r->sharedMaterial(mask);
+      if (i > 30 && i < 36) r->sharedMaterial(masked);
+      made.push_back(r->gameObject());
+    }
+    compare("first frames");
+    // New pixels in some textures: whatever holds copies of them must show the new ones.
+    for (int t = 0; t < 12; t += 3) paint(*textures[size_t(t)], t + 5);
+    compare("after a change of pixels");
+    for (GameObject* go : made) Destroy(go);
+    Draw();  // gone at the end of a frame
+  }
 }
 
 // The tint is one per draw: a tinted material next to a sprite without one is drawn tinted.

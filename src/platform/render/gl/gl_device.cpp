@@ -49,7 +49,9 @@ const char* kFragBody[3] = {
     "void main() { float a = (Texel() * vCol).a; oCol = vec4(1.0, 0.0, 1.0, a > 0.0 ? 1.0 : 0.0); }",
 };
 constexpr int kUnitCounts[4] = {1, 2, 4, 8};
-int UnitSlot(int units) { return units <= 1 ? 0 : units <= 2 ? 1 : units <= 4 ? 2 : 3; }
+constexpr size_t kMaxArrayLayerPixels = 512 * 512;  // 1 MB a layer
+constexpr int kArraySlot = 4;  // units 0: the texture array program
+int UnitSlot(int units) { return units == 0 ? kArraySlot : units <= 1 ? 0 : units <= 2 ? 1 : units <= 4 ? 2 : 3; }
 
 // Samples the unit given per vertex. GLSL ES 3.00 indexes sampler arrays with constants only,
 // so a binary tree of tests picks the unit (log2 of the count deep). Level 0 explicitly: there
@@ -70,6 +72,11 @@ void PickUnit(std::string& out, int lo, int hi) {
 
 std::string FragmentSource(int kind, int units) {
   std::string s = "#version 300 es\nprecision mediump float;\nin vec2 vUv;\nin vec4 vCol;\nflat in int vUnit;\n";
+  if (units == 0) {
+    s += "uniform mediump sampler2DArray uArr;\nout vec4 oCol;\n";
+    s += "vec4 Texel() { return textureLod(uArr, vec3(vUv, float(vUnit)), 0.0); }\n";
+    return s + kFragBody[kind];
+  }
   s += "uniform sampler2D uTex[" + std::to_string(units) + "];\nout vec4 oCol;\n";
   s += "vec4 Texel() { vec4 c; ";
   PickUnit(s, 0, units);
@@ -126,6 +133,7 @@ GlDevice::~GlDevice() {
     for (auto& p : kind)
       if (p.id) glDeleteProgram(p.id);
   if (vs_) glDeleteShader(vs_);
+  DropArrays(true);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &unitVbo_);
   glDeleteBuffers(1, &ibo_);
@@ -138,6 +146,63 @@ void GlDevice::AbandonContext() {
   for (auto& kind : progs_)
     for (auto& p : kind) p = {};
   prog_ = nullptr;
+  DropArrays(false);
+}
+
+void GlDevice::DropArrays(bool deleteNames) {
+  if (deleteNames)
+    for (auto& [key, a] : arrays_) glDeleteTextures(1, &a.id);
+  arrays_.clear();
+  arrayTex_ = 0;
+}
+
+uint32_t GlDevice::ArrayFor(const DrawList& list, const DrawList::Batch& b) {
+  if (b.textureCount < 2) return 0;
+  TexturePtr tex[DrawList::kBatchTextures];
+  for (size_t i = b.begin; i < b.end; ++i) {
+    const DrawItem& it = list.items()[i];
+    for (int u = 0; u < b.textureCount; ++u)
+      if (!tex[u] && b.textures[u] == it.texture) tex[u] = it.texture ? list.KeptTexture(it) : Textures::White();
+  }
+  for (int u = 0; u < b.textureCount; ++u) {
+    const Texture* t = tex[u].get();
+    if (!t || t->width() != tex[0]->width() || t->height() != tex[0]->height() || t->smooth != tex[0]->smooth ||
+        t->width() <= 0 || t->height() <= 0 || t->pixels().size() < size_t(t->width()) * t->height() * 4 ||
+        size_t(t->width()) * t->height() > kMaxArrayLayerPixels)
+      return 0;  // sizes or filters differ, or copies would be big: sampled unit by unit
+  }
+  std::vector<Texture*> key(b.textures, b.textures + b.textureCount);
+  TextureArray& a = arrays_[key];
+  a.lastFrame = frame_;
+  bool fresh = a.id && a.layers.size() == size_t(b.textureCount);
+  for (int u = 0; fresh && u < b.textureCount; ++u)
+    fresh = a.layers[u].lock() == tex[u] && a.versions[u] == tex[u]->version();
+  if (fresh) return a.id;
+  // Made (again) from the textures' own pixels: a dead texture whose address came back, or
+  // changed pixels, never show stale layers.
+  if (!a.id) glGenTextures(1, &a.id);
+  if (activeUnit_ != 0) {
+    glActiveTexture(GL_TEXTURE0);
+    activeUnit_ = 0;
+  }
+  glBindTexture(GL_TEXTURE_2D_ARRAY, a.id);
+  arrayTex_ = a.id;
+  int w = tex[0]->width(), h = tex[0]->height();
+  GLint filter = tex[0]->smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, w, h, b.textureCount, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  a.layers.assign(size_t(b.textureCount), {});
+  a.versions.assign(size_t(b.textureCount), 0);
+  for (int u = 0; u < b.textureCount; ++u) {
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, u, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, tex[u]->pixels().data());
+    a.layers[u] = tex[u];
+    a.versions[u] = tex[u]->version();
+  }
+  return a.id;
 }
 
 GlDevice::Program* GlDevice::ProgramFor(int kind, int units) {
@@ -145,7 +210,7 @@ GlDevice::Program* GlDevice::ProgramFor(int kind, int units) {
   Program& P = progs_[kind][slot];
   if (P.id) return &P;
   if (!initError_.empty()) return nullptr;  // one failure stops further attempts
-  int n = kUnitCounts[slot];
+  int n = slot == kArraySlot ? 0 : kUnitCounts[slot];
   std::string src = FragmentSource(kind, n);
   uint32_t fs = Compile(GL_FRAGMENT_SHADER, src.c_str(), &initError_);
   if (!fs) return nullptr;
@@ -169,7 +234,8 @@ GlDevice::Program* GlDevice::ProgramFor(int kind, int units) {
   GLint units8[DrawList::kBatchTextures];
   for (int u = 0; u < n; ++u) units8[u] = u;
   glUseProgram(id);
-  glUniform1iv(glGetUniformLocation(id, "uTex"), n, units8);
+  if (n) glUniform1iv(glGetUniformLocation(id, "uTex"), n, units8);
+  else glUniform1i(glGetUniformLocation(id, "uArr"), 0);
   prog_ = nullptr;  // the program in use changed
   return &P;
 }
@@ -247,16 +313,27 @@ void GlDevice::BindTexture(Texture* t, int unit) {
   t->gpuContext = ctx_;
 }
 
-void GlDevice::Bind(const DrawList::Batch& b, const DrawItem& it) {
+void GlDevice::Bind(const DrawList::Batch& b, uint32_t array, const DrawItem& it) {
   int kind = it.shader == ShaderKind::Mask ? 1 : it.shader == ShaderKind::Unknown ? 2 : 0;
-  Program* P = ProgramFor(kind, b.textureCount);
+  Program* P = ProgramFor(kind, array ? 0 : b.textureCount);
   if (P != prog_) {
     glUseProgram(P->id);
     glUniformMatrix4fv(P->mvp, 1, GL_FALSE, mvp_);
     prog_ = P;
     tint_ = {-1, -1, -1, -1};
   }
-  for (int u = 0; u < b.textureCount; ++u) BindTexture(b.textures[u], u);
+  if (array) {
+    if (arrayTex_ != array) {
+      if (activeUnit_ != 0) {
+        glActiveTexture(GL_TEXTURE0);
+        activeUnit_ = 0;
+      }
+      glBindTexture(GL_TEXTURE_2D_ARRAY, array);
+      arrayTex_ = array;
+    }
+  } else {
+    for (int u = 0; u < b.textureCount; ++u) BindTexture(b.textures[u], u);
+  }
   Color tint = it.material ? it.material->color : Color::White();
   if (!(tint == tint_)) { glUniform4f(P->tint, tint.r, tint.g, tint.b, tint.a); tint_ = tint; }
   uint64_t sk = it.stencil.Key();
@@ -301,7 +378,8 @@ void GlDevice::DrawRange(const DrawList& list, DrawSpace space, uint32_t cullMas
            (space == DrawSpace::Screen || ((cullMask >> (it.key.objectLayer & 31)) & 1u));
   };
   // Batches are the same for every camera; what a camera culls only splits a batch's draw.
-  for (const DrawList::Batch& b : batches_) {
+  for (size_t k = 0; k < batches_.size(); ++k) {
+    const DrawList::Batch& b = batches_[k];
     if (items[b.begin].key.space != space) continue;
     bool bound = false;
     size_t i = b.begin;
@@ -314,7 +392,7 @@ void GlDevice::DrawRange(const DrawList& list, DrawSpace space, uint32_t cullMas
         ++j;
       }
       if (!bound) {
-        Bind(b, items[b.begin]);
+        Bind(b, batchArrays_[k], items[b.begin]);
         bound = true;
       }
       glDrawElements(GL_TRIANGLES, GLsizei(end - start), GL_UNSIGNED_INT, (void*)(uintptr_t(start) * 4));
@@ -339,6 +417,30 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
     maxUnits_ = 1;
     list.Batches(maxUnits_, batches_, itemUnits_);
     break;
+  }
+  ++frame_;
+  prog_ = nullptr;
+  activeUnit_ = -1;  // unknown until set: the arrays below may bind
+  batchArrays_.resize(batches_.size());
+  for (size_t k = 0; k < batches_.size(); ++k) {
+    const DrawItem& it = list.items()[batches_[k].begin];
+    int kind = it.shader == ShaderKind::Mask ? 1 : it.shader == ShaderKind::Unknown ? 2 : 0;
+    batchArrays_[k] = ProgramFor(kind, 0) ? ArrayFor(list, batches_[k]) : 0;
+  }
+  // Arrays no batch has used for a while go (their textures may be long gone), and so do the
+  // least recently used beyond a few dozen: a scene whose batches change every frame must not
+  // pile up copies.
+  constexpr size_t kMaxArrays = 32;
+  for (;;) {
+    auto oldest = arrays_.end();
+    for (auto it = arrays_.begin(); it != arrays_.end(); ++it)
+      if (oldest == arrays_.end() || it->second.lastFrame < oldest->second.lastFrame) oldest = it;
+    if (oldest == arrays_.end() || (oldest->second.lastFrame + 120 >= frame_ && arrays_.size() <= kMaxArrays) ||
+        oldest->second.lastFrame == frame_)
+      break;
+    if (arrayTex_ == oldest->second.id) arrayTex_ = 0;
+    glDeleteTextures(1, &oldest->second.id);
+    arrays_.erase(oldest);
   }
   const auto& verts = list.vertices();
   vertexUnits_.assign(verts.size(), 0);
@@ -369,6 +471,7 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
   glActiveTexture(GL_TEXTURE0);
   activeUnit_ = 0;
   std::fill(std::begin(tex_), std::end(tex_), 0u);
+  arrayTex_ = 0;
   stencilKey_ = ~0ull;
   tint_ = {-1, -1, -1, -1};
   scissor_ = {-1, -1, -1, -1};

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,15 +35,30 @@ class GlDevice : public RenderDevice {
  private:
   struct Program { uint32_t id = 0; int mvp = -1, tint = -1; };
   void DrawRange(const DrawList& list, DrawSpace space, uint32_t cullMask, DrawStats& st);
-  void Bind(const DrawList::Batch& b, const DrawItem& first);
+  void Bind(const DrawList::Batch& b, uint32_t array, const DrawItem& first);
   /// Binds `t` (null: white) at `unit`, uploading it first when its pixels changed.
   void BindTexture(Texture* t, int unit);
   /// The program of a shader kind for batches of up to `units` textures, made on first use.
   Program* ProgramFor(int kind, int units);
+  /// A texture array holding a batch's textures as layers in unit order when they all have one
+  /// size and filter: one sample a pixel instead of a test per unit (0: none, draw by units).
+  uint32_t ArrayFor(const DrawList& list, const DrawList::Batch& b);
+  void DropArrays(bool deleteNames);
+  struct TextureArray {
+    uint32_t id = 0;
+    std::vector<std::weak_ptr<Texture>> layers;  // a dead or changed layer means rebuilding
+    std::vector<uint64_t> versions;
+    uint64_t lastFrame = 0;
+  };
+  std::map<std::vector<Texture*>, TextureArray> arrays_;
+  std::vector<uint32_t> batchArrays_;  // per batch of this frame
+  uint64_t frame_ = 0;
+  uint32_t arrayTex_ = 0;  // bound at unit 0
   uint64_t ctx_ = 0;
   uint32_t vs_ = 0, vao_ = 0, vbo_ = 0, unitVbo_ = 0, ibo_ = 0;
-  // By shader kind (sprite, stencil mask, unknown shader) and texture units (1, 2, 4, 8).
-  Program progs_[3][4];
+  // By shader kind (sprite, stencil mask, unknown shader) and texture units (1, 2, 4, 8, and a
+  // texture array).
+  Program progs_[3][5];
   std::string initError_;
   int maxUnits_ = 1;  // textures a draw binds: DrawList::kBatchTextures or fewer if GL has fewer
   float mvp_[16] = {};
