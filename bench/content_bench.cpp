@@ -59,21 +59,33 @@ std::string MakeScene(int objects) {
   return o.str();
 }
 
-// Scene files "Big<N>" in a temporary assets folder, written on first use.
+// One root holding every object (a canvas of many items): each reference names a sibling, so a
+// lookup that walked the children would cost the whole list.
+std::string MakeWideScene(int objects) {
+  std::ostringstream o;
+  o << "{\"scene\":\"Wide\",\"objects\":[{\"name\":\"Canvas\",\"children\":[";
+  for (int c = 0; c < objects - 1; ++c)
+    o << (c ? "," : "") << "{\"name\":\"C" << c << "\",\"components\":[{\"type\":\"BenchPart\",\"m_Index\":" << c
+      << ",\"m_Target\":\"Canvas/C" << (c + 1) % (objects - 1) << "\"}]}";
+  o << "]}]}";
+  return o.str();
+}
+
+// Scene files "Big<N>" and "Wide<N>" in a temporary assets folder, written on first use.
 struct Assets {
   std::string dir;
-  std::map<int, std::string> written;
+  std::map<std::pair<bool, int>, std::string> written;
   Assets() {
     char tmpl[] = "/tmp/zs-bench-XXXXXX";
     dir = mkdtemp(tmpl);
     std::filesystem::create_directories(dir + "/scenes");
   }
   ~Assets() { std::filesystem::remove_all(dir); }
-  std::string Scene(int objects) {
-    auto& name = written[objects];
+  std::string Scene(int objects, bool wide = false) {
+    auto& name = written[{wide, objects}];
     if (name.empty()) {
-      name = "Big" + std::to_string(objects);
-      std::ofstream(dir + "/scenes/" + name + ".json") << MakeScene(objects);
+      name = (wide ? "Wide" : "Big") + std::to_string(objects);
+      std::ofstream(dir + "/scenes/" + name + ".json") << (wide ? MakeWideScene(objects) : MakeScene(objects));
     }
     return name;
   }
@@ -116,7 +128,7 @@ void BM_BuildScene(benchmark::State& state) {
 
 void BM_LoadScene(benchmark::State& state) {
   zs::Log::SetStderrEnabled(false);
-  std::string name = TheAssets().Scene(int(state.range(0)));
+  std::string name = TheAssets().Scene(int(state.range(0)), state.range(1) != 0);
   zs::WorldConfig cfg;
   cfg.assetsDir = TheAssets().dir;
   auto w = zs::CreateWorld(cfg);
@@ -128,7 +140,8 @@ void BM_LoadScene(benchmark::State& state) {
 
 BENCHMARK(BM_ParseSceneFile)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildScene)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+// Second argument: 0 for roots of ten objects, 1 for one root holding them all.
+BENCHMARK(BM_LoadScene)->ArgsProduct({{1000, 10000, 50000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -236,7 +236,8 @@ void World::Step(float dt) {
 void World::FreeObject(GameObject* go) {
   // Children first, then the object; disable before destroy.
   auto kids = go->transform()->children();
-  for (Transform* ch : kids) FreeObject(ch->gameObject());
+  for (Transform* ch : kids)
+    if (!ch->gameObject()->freed_) FreeObject(ch->gameObject());
   // By index: a hook may still add components to the dying object (they arrive dead).
   auto& cs = go->components_;
   for (size_t i = 0; i < cs.size(); ++i) {
@@ -255,7 +256,9 @@ void World::FreeObject(GameObject* go) {
     }
     UnregisterUpdatable(c);
   }
-  if (Transform* p = go->transform()->parent()) std::erase(p->children_, go->transform());
+  // A dying parent is queued after its children and clears its whole list in its own turn:
+  // erasing each child here would make freeing a wide tree quadratic in its width.
+  if (Transform* p = go->transform()->parent(); p && p->gameObject()->IsAlive()) std::erase(p->children_, go->transform());
   for (Transform* ch : go->transform()->children_) ch->parent_ = nullptr;
   go->transform()->children_.clear();
   go->transform()->parent_ = nullptr;
