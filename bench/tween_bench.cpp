@@ -64,7 +64,7 @@ void BM_TweenSequences(benchmark::State& st) {
         .Append(Tweens::DOScale(t, 1.12f, 0.3f).SetEase(Ease::Linear))
         .Append(Tweens::DOScale(t, 1.f, 0.4f).SetEase(Ease::Linear))
         .Join(Tweens::DOMoveX(t, 5, 0.4f))
-        .AppendCallback([] {})
+        .AppendCallback(Unowned([] {}))
         .Append(Tweens::DOJump(t, {0, 0, 0}, 3, 1, 0.5f))
         .SetLoops(-1);
   }

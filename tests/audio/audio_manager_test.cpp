@@ -53,7 +53,7 @@ TEST_F(AudioManagerTest, InstanceMakesTheServiceObjectAndPlaysOnItsOwnSources) {
 
 TEST_F(AudioManagerTest, CallbackRunsInTheFrameTheEndIsSeenAndTheWorkerLeavesNextFrame) {
   int calls = 0;
-  auto wk = mgr->PlayNewSoundV1("Next-Pre", 1, false, false, [&] { ++calls; });
+  auto wk = mgr->PlayNewSoundV1("Next-Pre", 1, false, false, Unowned([&] { ++calls; }));
   ASSERT_TRUE(wk);
   // Step until the last frame in which it still plays.
   while (true) {
@@ -94,8 +94,8 @@ TEST_F(AudioManagerTest, StopKillAndCleanWithAndWithoutCallbacks) {
     mgr->CleanWorkers(false);
     Step();
     int calls = 0;
-    mgr->PlayNewSoundV1("Bonus-Item", 1, false, false, [&] { ++calls; });
-    mgr->PlayNewSoundV1("Bonus-Item", 1, false, false, [&] { ++calls; });
+    mgr->PlayNewSoundV1("Bonus-Item", 1, false, false, Unowned([&] { ++calls; }));
+    mgr->PlayNewSoundV1("Bonus-Item", 1, false, false, Unowned([&] { ++calls; }));
     Step();
     c.act(mgr);
     EXPECT_EQ(calls, c.callbacksNow);
@@ -112,12 +112,12 @@ TEST_F(AudioManagerTest, KillsAndPlaysFromCallbacksDuringTheWalkAreSafe) {
   int firstCalls = 0, secondCalls = 0, chainedCalls = 0;
   AudioWorkerPtr first, second;
   // The later worker is walked first; its callback kills the earlier one with callbacks.
-  first = mgr->PlayNewSoundV1("Next-Pre", 1, false, false, [&] { ++firstCalls; });
-  second = mgr->PlayNewSoundV1("Next-Pre", 1, false, false, [&] {
+  first = mgr->PlayNewSoundV1("Next-Pre", 1, false, false, Unowned([&] { ++firstCalls; }));
+  second = mgr->PlayNewSoundV1("Next-Pre", 1, false, false, Unowned([&] {
     ++secondCalls;
     mgr->KillWorker(first, true);
-    mgr->PlayNewSoundV1("Bonus-Item", 1, false, false, [&] { ++chainedCalls; });
-  });
+    mgr->PlayNewSoundV1("Bonus-Item", 1, false, false, Unowned([&] { ++chainedCalls; }));
+  }));
   StepUntilEnded(second);
   EXPECT_EQ(secondCalls, 1);
   EXPECT_EQ(firstCalls, 1);  // once, not again when the walk reaches it
@@ -139,10 +139,10 @@ TEST_F(AudioManagerTest, WorkersEndLastListedFirstAndLeaveTheNextFrame) {
   std::vector<std::string> ended;
   std::function<void(const std::string&, const std::string&, std::function<void()>)> play;
   play = [&](const std::string& label, const std::string& clip, std::function<void()> then) {
-    auto wk = mgr->PlayNewSoundV1(clip, 1, false, false, [&ended, label, then] {
+    auto wk = mgr->PlayNewSoundV1(clip, 1, false, false, Unowned([&ended, label, then] {
       ended.push_back(label);
       if (then) then();
-    });
+    }));
     ASSERT_TRUE(wk);
     labels.emplace_back(wk.get(), label);
   };
@@ -202,7 +202,7 @@ TEST_F(AudioManagerTest, WorkersEndLastListedFirstAndLeaveTheNextFrame) {
 
 TEST_F(AudioManagerTest, LoopsStayUntilStoppedAndPausedSoundsDoNotEnd) {
   int calls = 0;
-  auto loop = mgr->PlayNewSoundV1("Next-Pre", 1, true, false, [&] { ++calls; });
+  auto loop = mgr->PlayNewSoundV1("Next-Pre", 1, true, false, Unowned([&] { ++calls; }));
   auto paused = mgr->PlayNewSoundV1("Bonus-Item");
   Step();
   paused->Pause();
@@ -222,7 +222,7 @@ TEST_F(AudioManagerTest, LoopsStayUntilStoppedAndPausedSoundsDoNotEnd) {
 
 TEST_F(AudioManagerTest, UnknownNamesPlayNothingAndNeverCallBack) {
   int calls = 0;
-  EXPECT_EQ(mgr->PlayNewSoundV1("Missing", 1, false, false, [&] { ++calls; }), nullptr);
+  EXPECT_EQ(mgr->PlayNewSoundV1("Missing", 1, false, false, Unowned([&] { ++calls; })), nullptr);
   EXPECT_EQ(mgr->PlayNewSoundV2("Missing"), nullptr);
   Step(3);
   EXPECT_EQ(calls, 0);
@@ -263,7 +263,7 @@ TEST_F(AudioManagerTest, ASecondServiceRemovesItsOwnObject) {
 
 TEST_F(AudioManagerTest, PlayDelayAndPlayOnAGivenSource) {
   int calls = 0;
-  mgr->PlayDelay(0.5f, [&] { ++calls; });
+  mgr->PlayDelay(0.5f, Unowned([&] { ++calls; }));
   StepSeconds(0.4f);
   EXPECT_EQ(calls, 0);
   StepSeconds(0.2f);

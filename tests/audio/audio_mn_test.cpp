@@ -40,7 +40,7 @@ TEST_F(AudioBankTest, PoolOfFiveDropsTheSixthWhileTheOthersPlay) {
   EXPECT_EQ(fruit->gameObject()->name(), "AudioMNFruit");
   ASSERT_EQ(fruit->m_ListAudioSourceST.size(), 5u);
   int calls = 0;
-  for (int i = 0; i < 6; ++i) fruit->PlayAudioSetting("Win", false, 1, 0, [&] { ++calls; });
+  for (int i = 0; i < 6; ++i) fruit->PlayAudioSetting("Win", false, 1, 0, Unowned([&] { ++calls; }));
   EXPECT_EQ(Starts("Win"), 5);
   for (auto& s : fruit->m_ListAudioSourceST) EXPECT_TRUE(s->isPlaying());
   StepSeconds(0.6f);
@@ -78,7 +78,7 @@ TEST_F(AudioBankTest, LoopKeepsItsSourceUntilStoppedByName) {
 
 TEST_F(AudioBankTest, RepeatCountIsHeardCountPlusOneTimesOneClipLengthApart) {
   int calls = 0;
-  fruit->PlayAudioSetting("Woodpecker-Squeak", false, 1, 2, [&] { ++calls; });
+  fruit->PlayAudioSetting("Woodpecker-Squeak", false, 1, 2, Unowned([&] { ++calls; }));
   const uint64_t start = w.frameCount();
   auto restarts = StartFrames("Woodpecker-Squeak", 60);
   ASSERT_EQ(restarts.size(), 2u);
@@ -106,8 +106,8 @@ TEST_F(AudioBankTest, EndOfAnEarlierPlayNeverCutsALaterOne) {
 TEST_F(AudioBankTest, PersistentBankSkipsTheEndOfAStoppedSound) {
   AudioMN* mn = AudioMN::Instance();
   int fruitCalls = 0, mnCalls = 0;
-  fruit->PlayAudioSetting("Take", false, 1, 0, [&] { ++fruitCalls; });
-  mn->PlayAudioSetting("Take", false, 1, 0, [&] { ++mnCalls; });
+  fruit->PlayAudioSetting("Take", false, 1, 0, Unowned([&] { ++fruitCalls; }));
+  mn->PlayAudioSetting("Take", false, 1, 0, Unowned([&] { ++mnCalls; }));
   fruit->StopAudioST("Take");
   mn->StopAudioST("Take");
   StepSeconds(0.3f);
@@ -117,12 +117,12 @@ TEST_F(AudioBankTest, PersistentBankSkipsTheEndOfAStoppedSound) {
 
 TEST_F(AudioBankTest, MissingClipsAndMissingClipDataAreSilent) {
   int calls = 0;
-  fruit->PlayAudioSetting("Nope", false, 1, 0, [&] { ++calls; });
+  fruit->PlayAudioSetting("Nope", false, 1, 0, Unowned([&] { ++calls; }));
   fruit->PlayAudio("Nope");
   fruit->PlayAudioSetting("Take");  // cached now
   Destroy(data->gameObject());
   Step();
-  fruit->PlayAudioSetting("Win", false, 1, 0, [&] { ++calls; });  // never looked up before
+  fruit->PlayAudioSetting("Win", false, 1, 0, Unowned([&] { ++calls; }));  // never looked up before
   StepSeconds(0.2f);
   fruit->PlayAudioSetting("Take");  // still cached
   EXPECT_EQ(calls, 0);
@@ -132,11 +132,11 @@ TEST_F(AudioBankTest, MissingClipsAndMissingClipDataAreSilent) {
 
 TEST_F(AudioBankTest, WaitCallActionZeroWaitsForTheEndOfTheFrame) {
   int calls = 0;
-  fruit->WaitCallAction(0, [&] { ++calls; });
+  fruit->WaitCallAction(0, Unowned([&] { ++calls; }));
   EXPECT_EQ(calls, 0);
   Step();
   EXPECT_EQ(calls, 1);
-  fruit->WaitCallAction(0.5f, [&] { ++calls; });
+  fruit->WaitCallAction(0.5f, Unowned([&] { ++calls; }));
   StepSeconds(0.4f);
   EXPECT_EQ(calls, 1);
   StepSeconds(0.2f);

@@ -168,7 +168,7 @@ TEST_F(SoundPlayerTest, SilentWhenFrozenOrSwitchedOff) {
 
   auto* f = Make<StbSoundPlayerFruits>();
   int before = 0;
-  f->OnPlaySound = [&] { ++before; };
+  f->OnPlaySound = Unowned([&] { ++before; });
   f->p_IsAutoPlay = false;
   f->ProcessEventSpine("Bell", 1);
   EXPECT_FALSE(bell->isPlaying());
@@ -244,7 +244,7 @@ TEST_F(SoundPlayerTest, MutedAtStartThenUnmutedWithARestart) {
 TEST_F(SoundPlayerTest, ConstraintsLimitPlaysAndResetOnANewAnimation) {
   auto* p = Make<StbSoundPlayer>();
   int used = 0;
-  p->RegisterAudioConstraint("Drum", 0, [&] { ++used; });
+  p->RegisterAudioConstraint("Drum", 0, Unowned([&] { ++used; }));
   p->RegisterAudioConstraint("Drum", 5, nullptr);  // already constrained: ignored
   EXPECT_EQ(p->m_AudioConstraintDic.at("Drum").DefaultLoopCount(), 0);
   EXPECT_TRUE(p->IsAbleToPlay("Drum"));
@@ -279,7 +279,7 @@ TEST_F(SoundPlayerTest, ASkeletonRebuiltAfterAFailedReloadIsStillHeard) {
   EXPECT_NE(skel->state()->serial(), serialBefore);
   int othersHeard = 0;  // joins first: it gets the id the player had on the old state
   AnimationListeners other;
-  other.event = [&](TrackEntry&, const Event&) { ++othersHeard; };
+  other.event = Unowned<TrackEntry&, const Event&>([&](TrackEntry&, const Event&) { ++othersHeard; });
   skel->state()->AddListener(std::move(other));
 
   Step();

@@ -40,15 +40,15 @@ class ClickEventTest : public ::testing::Test {
     go->transform()->position(pos);
     go->AddComponent<BoxCollider2D>()->size = {100, 100};
     auto* ce = go->AddComponent<ClickEvent>();
-    ce->Down = [this, ce] { Note("down", ce->p_Pos); };
-    ce->Up = [this, ce] { Note("up", ce->p_Pos); };
-    ce->Click = [this, ce] { Note("click", ce->p_Pos); };
+    ce->Down = Bind(ce, [this, ce] { Note("down", ce->p_Pos); });
+    ce->Up = Bind(ce, [this, ce] { Note("up", ce->p_Pos); });
+    ce->Click = Bind(ce, [this, ce] { Note("click", ce->p_Pos); });
     if (withDrag)
-      ce->Drag = [this, ce](Vec3 p) {
+      ce->Drag = Bind<Vec3>(ce, [this, ce](Vec3 p) {
         EXPECT_EQ(p, ce->p_Pos);  // exactly the stored vector
         Note("drag", p);
-      };
-    ce->EndDrag = [this] { events.push_back("end"); };
+      });
+    ce->EndDrag = Unowned([this] { events.push_back("end"); });
     return ce;
   }
   void Note(const char* what, Vec3 p) {
@@ -120,10 +120,10 @@ TEST_F(ClickEventTest, AnUpThatDisablesTheColliderStillGetsItsClick) {
     events.clear();
     auto* ce = Box({0, 0, 0});
     auto* box = ce->GetComponent<BoxCollider2D>();
-    ce->Up = [this, ce, box] {
+    ce->Up = Bind(ce, [this, ce, box] {
       Note("up", ce->p_Pos);
       box->enabled(false);
-    };
+    });
     Frame(PointerOp::Down, {0, 0});
     for (Vec2 m : c.moves) Frame(PointerOp::Move, m);
     Frame(PointerOp::Up, {3, 2});  // within the drag threshold of the press
@@ -205,9 +205,9 @@ TEST_F(ClickEventTest, ObjectsThatCannotBeHitGetNothing) {
 TEST_F(ClickEventTest, SlotsReplaceOnAssignAddOnPlusAndSkipDeadOwners) {
   auto* ce = Box({0, 0, 0});
   Events order;
-  ce->Click = [&] { order.push_back("first"); };
-  ce->Click = [&] { order.push_back("second"); };  // replaces
-  ce->Click += [&] { order.push_back("third"); };  // adds behind
+  ce->Click = Unowned([&] { order.push_back("first"); });
+  ce->Click = Unowned([&] { order.push_back("second"); });  // replaces
+  ce->Click += Unowned([&] { order.push_back("third"); });  // adds behind
   auto* owner = GameObject::Create("Owner");
   ce->Click += Bind(owner, [&] { order.push_back("owned"); });
   Frame(PointerOp::Down, {0, 0});
@@ -223,11 +223,11 @@ TEST_F(ClickEventTest, SlotsReplaceOnAssignAddOnPlusAndSkipDeadOwners) {
 
   // A handler that re-installs its own slot while running does not disturb this call.
   order.clear();
-  ce->Down = [&] {
+  ce->Down = Unowned([&] {
     order.push_back("down");
     ce->Down = nullptr;
-  };
-  ce->Down += [&] { order.push_back("down2"); };
+  });
+  ce->Down += Unowned([&] { order.push_back("down2"); });
   Frame(PointerOp::Down, {0, 0});
   Frame(PointerOp::Up, {0, 0});
   Frame(PointerOp::Down, {0, 0});

@@ -124,7 +124,8 @@ TEST(SpineControllCompletion, IsHeardWithTheNameCurrentOnTrackZero) {
       {"the completed entry's own listener has started another animation on track 0",
        [](SpineControll* ctl, AnimationState* st) {
          ctl->ChangeAnim("Wave", false);
-         ctl->m_TrackEntry->listener.complete = [st](TrackEntry&) { st->SetAnimation(0, "Walk", true); };
+         ctl->m_TrackEntry->listener.complete =
+             Unowned<TrackEntry&>([st](TrackEntry&) { st->SetAnimation(0, "Walk", true); });
        },
        0.5f,
        {"Walk"}},
@@ -455,7 +456,7 @@ TEST(SpineControllMissing, EveryOperationIsSkippedWithoutASkeleton) {
     if (c.withComponent) go->AddComponent<SkeletonAnimation>();
     auto* ctl = go->AddComponent<SpineControll>();
     w.Step(1.f / 60);
-    ctl->p_Action([](std::string) { FAIL() << "no completion without a skeleton"; });
+    ctl->p_Action(Unowned<std::string>([](std::string) { FAIL() << "no completion without a skeleton"; }));
     ctl->ChangeAnim("Walk", true);
     ctl->ChangeAnimOther("Jump", false);
     ctl->AddAnim("Wave", false);
@@ -482,7 +483,7 @@ TEST(SpineControllLifetime, DestroyedControlHearsNothingAndTheSkeletonPlaysOn) {
   w.Step(0);
   int calls = 0;
   ctl->ChangeAnim("Wave", true);
-  ctl->p_Action([&](std::string) { ++calls; });
+  ctl->p_Action(Unowned<std::string>([&](std::string) { ++calls; }));
   for (int i = 0; i < 20; ++i) w.Step(1.f / 60);
   EXPECT_EQ(calls, 1);
   Destroy(ctl);
@@ -513,7 +514,7 @@ TEST(SpineControllLifetime, ASkeletonRebuiltAfterAFailedReloadIsHeardAndLeftClea
   // Someone else joins the new state first, so it holds the id the control had on the old one.
   int othersHeard = 0;
   AnimationListeners other;
-  other.complete = [&](TrackEntry&) { ++othersHeard; };
+  other.complete = Unowned<TrackEntry&>([&](TrackEntry&) { ++othersHeard; });
   hero->state()->AddListener(std::move(other));
 
   std::vector<std::string> heard;
@@ -542,7 +543,7 @@ TEST(SpineControllUi, DrivesAUiSkeletonToo) {
   w.Step(0);
   std::vector<std::string> heard;
   ctl->ChangeAnim("Jump", false);
-  ctl->p_Action([&](std::string n) { heard.push_back(n); });
+  ctl->p_Action(Unowned<std::string>([&](std::string n) { heard.push_back(n); }));
   ctl->ChangeSkin("Blue");
   for (int i = 0; i < 40; ++i) w.Step(1.f / 60);
   EXPECT_EQ(heard, std::vector<std::string>{"Jump"});

@@ -168,7 +168,7 @@ TEST(CameraZoom, ZoomMoveAndResetKeepDepthAndCallBackOnce) {
   EXPECT_FLOAT_EQ(zoom->p_SizeDefault(), 384);
 
   int calls = 0;
-  zoom->ZoomCamera({100, -50, 3}, 200, [&] { ++calls; });
+  zoom->ZoomCamera({100, -50, 3}, 200, Unowned([&] { ++calls; }));
   tw.StepSeconds(0.25f);
   EXPECT_EQ(calls, 0);
   float mid = zoom->GetSizeCamera();
@@ -180,7 +180,7 @@ TEST(CameraZoom, ZoomMoveAndResetKeepDepthAndCallBackOnce) {
   EXPECT_FLOAT_EQ(zoom->GetSizeCamera(), 200);
 
   // A move leaves the size alone; its own duration.
-  zoom->MoveCamera({-30, 40, 0}, 0.2f, [&] { ++calls; });
+  zoom->MoveCamera({-30, 40, 0}, 0.2f, Unowned([&] { ++calls; }));
   tw.StepSeconds(0.25f);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(rig.go->transform()->position(), Vec3(-30, 40, -10));
@@ -209,7 +209,7 @@ TEST(CameraZoom, ZoomOnMultiResolution2AndResetToDefaults) {
   rig.go->SetActive(true);
   tw.Step(1);
   bool done = false;
-  fit->ZoomCamera({50, 60, 0}, 250, 0.2f, 0.4f, [&] { done = true; });
+  fit->ZoomCamera({50, 60, 0}, 250, 0.2f, 0.4f, Unowned([&] { done = true; }));
   tw.StepSeconds(0.25f);
   EXPECT_FLOAT_EQ(fit->GetSizeCamera(), 250);
   EXPECT_FALSE(done);  // the callback follows the move, the longer of the two here

@@ -89,8 +89,8 @@ TEST(SceneTransition, SceneChangeCoversRunsTheActionOnceAndUncovers) {
   auto& tw = o.tw;
   int first = 0, second = 0;
   // A double tap: two requests in the same frame.
-  o.m->DeloyTransition([&] { ++first; Utilities::LoadSceneByName("Logo"); }, Type::Fade);
-  o.m->DeloyTransition([&] { ++second; }, Type::Fade);
+  o.m->DeloyTransition(Unowned([&] { ++first; Utilities::LoadSceneByName("Logo"); }), Type::Fade);
+  o.m->DeloyTransition(Unowned([&] { ++second; }), Type::Fade);
   EXPECT_TRUE(o.m->m_IsTransiting);
   EXPECT_FALSE(EventSystem::IsEnabled()) << "input goes off with the accepted request, not a frame later";
   tw.Step(2);
@@ -114,7 +114,7 @@ TEST(SceneTransition, SceneChangeCoversRunsTheActionOnceAndUncovers) {
   EXPECT_EQ(StateOf(o.m, Type::Fade), "Idle");
 
   // The next request is accepted again.
-  o.m->DeloyTransition([&] { ++second; }, Type::Fade);
+  o.m->DeloyTransition(Unowned([&] { ++second; }), Type::Fade);
   tw.StepSeconds(0.6f);
   EXPECT_EQ(second, 1);
 }
@@ -130,7 +130,7 @@ TEST(SceneTransition, LoadingExtrasShowWhileCoveredAndHideWhenUncovered) {
   EXPECT_FALSE(threats->activeSelf());
   EXPECT_EQ(o.m->m_MarlowinSkeGraphic->color().a, 0.f);
 
-  o.m->DeloyTransition([] {}, Type::Fade);  // an action that leaves the screen covered
+  o.m->DeloyTransition(Unowned([] {}), Type::Fade);  // an action that leaves the screen covered
   tw.StepSeconds(0.45f);
   SkeletonGraphic* boat = o.m->m_MarlowinSkeGraphic.get();
   EXPECT_TRUE(threats->activeSelf());
@@ -177,7 +177,7 @@ TEST(SceneTransition, FlashColourComesFromTheListAndOnlyDuringAFlash) {
   EXPECT_EQ(o.m->m_MainTransitionColor, Color::Clear());
 
   o.m->m_TransitionColorArr = {Color(0.2f, 0.4f, 0.6f, 1)};
-  o.m->DeloyTransition([] {}, Type::Flash);  // its Expand picks the colour at its start
+  o.m->DeloyTransition(Unowned([] {}), Type::Flash);  // its Expand picks the colour at its start
   tw.Step(1);
   EXPECT_EQ(o.m->m_MainTransitionColor, Color(0.2f, 0.4f, 0.6f, 1));
   auto* flash = dynamic_cast<CSceneTransitionFlash*>(o.m->m_CurTransitionController.get());
@@ -218,7 +218,7 @@ TEST(SceneTransitionFailure, TypeWithoutControllerRunsTheRequestAtOnceWithInputO
   EXPECT_TRUE(tw.Errors().empty()) << "the Fade the template has is complete";
 
   int ran = 0;
-  m->DeloyTransition([&] { ++ran; }, Type::Rainbow);
+  m->DeloyTransition(Unowned([&] { ++ran; }), Type::Rainbow);
   EXPECT_EQ(ran, 1) << "nothing can cover the screen, so the action runs now";
   EXPECT_FALSE(m->m_IsTransiting);
   EXPECT_TRUE(EventSystem::IsEnabled());
@@ -228,10 +228,10 @@ TEST(SceneTransitionFailure, TypeWithoutControllerRunsTheRequestAtOnceWithInputO
   EXPECT_NE(errors[0].find("Rainbow"), std::string::npos) << errors[0];
   EXPECT_TRUE(tw.HasTrace("\"ev\":\"transition_skipped\",\"type\":\"Rainbow\""));
 
-  m->DeloyTransition([&] { ++ran; }, Type::Rainbow);  // reported once
+  m->DeloyTransition(Unowned([&] { ++ran; }), Type::Rainbow);  // reported once
   EXPECT_EQ(ran, 2);
   EXPECT_EQ(tw.Errors().size(), 1u);
-  m->DeloyTransition([&] { ++ran; }, Type::Fade);  // the one it has still covers first
+  m->DeloyTransition(Unowned([&] { ++ran; }), Type::Fade);  // the one it has still covers first
   EXPECT_EQ(ran, 2);
   tw.StepSeconds(0.6f);
   EXPECT_EQ(ran, 3);
@@ -278,11 +278,11 @@ TEST(SceneTransitionFailure, ControllerThatCannotPlayIsReportedAndItsRequestsRun
     EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
 
     int ran = 0;
-    m->DeloyTransition([&] { ++ran; }, Type::Fade);
+    m->DeloyTransition(Unowned([&] { ++ran; }), Type::Fade);
     EXPECT_EQ(ran, 1);
     EXPECT_FALSE(m->m_IsTransiting);
     EXPECT_TRUE(EventSystem::IsEnabled());
-    m->DeloyTransition([&] { ++ran; }, Type::Fade);
+    m->DeloyTransition(Unowned([&] { ++ran; }), Type::Fade);
     EXPECT_EQ(ran, 2);
     EXPECT_EQ(tw.Errors().size(), 1u);
   }
@@ -294,7 +294,7 @@ TEST(SceneTransitionFailure, FadeWorksWithoutTheLoadingState) {
   ASSERT_NE(m, nullptr);
   tw.StepSeconds(1.1f);
   int ran = 0;
-  m->DeloyTransition([&] { ++ran; }, Type::Fade);
+  m->DeloyTransition(Unowned([&] { ++ran; }), Type::Fade);
   tw.StepSeconds(0.6f);
   EXPECT_EQ(ran, 1);
   m->ShowThreat();  // nothing to show: skipped
@@ -367,7 +367,7 @@ TEST(SceneTransition, RequestDuringTheOpeningSecondStillUncovers) {
   ASSERT_NE(m, nullptr);
   tw.StepSeconds(0.2f);
   int ran = 0;
-  m->DeloyTransition([&] { ++ran; }, Type::Fade);
+  m->DeloyTransition(Unowned([&] { ++ran; }), Type::Fade);
   tw.StepSeconds(0.6f);  // covered and its action has run, still inside the opening second
   ASSERT_EQ(ran, 1);
   ASSERT_TRUE(m->m_EnterMenuFirst);

@@ -113,7 +113,7 @@ TEST_F(LookupTest, ADestroyedChildIsNotFound) {
 struct DelayTest : ::testing::Test {
   test::TestWorld tw{"tests/frame/fixtures/scenes"};
   int calls = 0;
-  Action Count() { return [this] { ++calls; }; }
+  Action Count() { return Unowned([this] { ++calls; }); }
 };
 
 TEST_F(DelayTest, ComponentDelayCallsBackAfterItsTime) {

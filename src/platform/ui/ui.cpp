@@ -125,9 +125,10 @@ void UISystem::Install() {
   if (installed_ || !world) return;
   installed_ = true;
   world->Sys<InputSystem>()->AddRaycaster(raycaster_);
-  world->Sys<RenderSystem>()->AddSubmitter([](DrawList& list) {
+  // The world's own systems: they live as long as the world that calls the submitter.
+  world->Sys<RenderSystem>()->AddSubmitter(Unowned<DrawList&>([](DrawList& list) {
     for (Canvas* c : Canvas::All()) c->Submit(list);
-  });
+  }));
 }
 
 void UISystem::RefreshAll() {

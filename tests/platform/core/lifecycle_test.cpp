@@ -124,7 +124,7 @@ TEST_F(CoreTest, CallbackBoundToDeadOwnerNeverRuns) {
   auto* rec = go->AddComponent<Recorder>();
   int calls = 0;
   Action cb = Bind(rec, [&] { ++calls; });
-  Action unowned = [&] { ++calls; };
+  Action unowned = Unowned([&] { ++calls; });
   cb();
   EXPECT_EQ(calls, 1);
   Destroy(go);

@@ -175,17 +175,18 @@ TEST_F(Lifetime, TweenCallbacksThatDestroy) {
   Ref<GameObject> aRef = a, bRef = b;
   int bDone = 0, aUpdates = 0;
   // A's completion destroys both targets; B ends in the same frame and must stay silent.
-  Tweens::DOMoveX(a->transform(), 5, 0.05f).OnComplete([a, b] {
+  // Unowned on purpose: the tween must die with its target without help from the callback.
+  Tweens::DOMoveX(a->transform(), 5, 0.05f).OnComplete(Unowned([a, b] {
     Destroy(a);
     Destroy(b);
-  });
-  Tweens::DOMoveX(b->transform(), 5, 0.05f).OnComplete([&] { ++bDone; });
+  }));
+  Tweens::DOMoveX(b->transform(), 5, 0.05f).OnComplete(Unowned([&] { ++bDone; }));
   GameObject* c = GameObject::Create("C");
   Ref<GameObject> cRef = c;
-  Tweens::DOMoveX(c->transform(), 5, 1).OnUpdate([&, c] {
+  Tweens::DOMoveX(c->transform(), 5, 1).OnUpdate(Unowned([&, c] {
     ++aUpdates;
     Destroy(c);
-  });
+  }));
   Step(10);
   EXPECT_FALSE(aRef);
   EXPECT_FALSE(bRef);

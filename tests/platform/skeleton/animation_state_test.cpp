@@ -22,17 +22,18 @@ class StateTest : public ::testing::Test {
     state = std::make_unique<AnimationState>(data);
     AnimationListeners l;
     auto rec = [this](const char* what) {
-      return [this, what](TrackEntry& e) { notes.push_back(std::string(what) + " " + e.animationName()); };
+      return Unowned<TrackEntry&>(
+          [this, what](TrackEntry& e) { notes.push_back(std::string(what) + " " + e.animationName()); });
     };
     l.start = rec("start");
     l.interrupt = rec("interrupt");
     l.end = rec("end");
     l.complete = rec("complete");
     l.dispose = rec("dispose");
-    l.event = [this](TrackEntry& e, const Event& ev) {
+    l.event = Unowned<TrackEntry&, const Event&>([this](TrackEntry& e, const Event& ev) {
       notes.push_back("event " + e.animationName() + " " + ev.name());
       events.push_back(ev);
-    };
+    });
     state->AddListener(l);
   }
   // One frame of the component pipeline.
@@ -228,11 +229,11 @@ TEST_F(StateTest, UnknownNamesLogOneErrorAndChangeNothing) {
 TEST_F(StateTest, ListenerMaySetTheNextAnimationFromComplete) {
   AnimationListeners once;
   bool fired = false;
-  once.complete = [&](TrackEntry& e) {
+  once.complete = Unowned<TrackEntry&>([&](TrackEntry& e) {
     if (fired || e.animationName() != "Jump") return;
     fired = true;
     state->SetAnimation(0, "Idle", true);
-  };
+  });
   state->AddListener(once);
   state->SetAnimation(0, "Jump", false);
   Run(0.7f);
@@ -244,7 +245,7 @@ TEST_F(StateTest, ListenerMaySetTheNextAnimationFromComplete) {
 
 TEST_F(StateTest, EntryListenerRunsBeforeStateListeners) {
   auto e = state->SetAnimation(0, "Jump", false);
-  e->listener.complete = [&](TrackEntry&) { notes.push_back("entry complete"); };
+  e->listener.complete = Unowned<TrackEntry&>([&](TrackEntry&) { notes.push_back("entry complete"); });
   Run(0.7f);
   int entry = IndexOf("entry complete");
   ASSERT_GE(entry, 0);

@@ -118,8 +118,8 @@ TEST_F(SkeletonComponentTest, ComponentTimeScaleZeroFreezes) {
   sa->timeScale = 0;
   int events = 0;
   AnimationListeners l;
-  l.event = [&](TrackEntry&, const Event&) { ++events; };
-  l.complete = [&](TrackEntry&) { ++events; };
+  l.event = Unowned<TrackEntry&, const Event&>([&](TrackEntry&, const Event&) { ++events; });
+  l.complete = Unowned<TrackEntry&>([&](TrackEntry&) { ++events; });
   sa->state()->AddListener(l);
   tw.StepSeconds(2.0f);
   EXPECT_EQ(events, 0);

@@ -16,7 +16,7 @@ struct SequenceTest : ::testing::Test {
   Transform* tr = GameObject::Create("T")->transform();
   std::vector<std::string> log;
   void Frames(int n) { for (int i = 0; i < n; ++i) w.Step(kDt); }
-  Action Note(std::string s) { return [this, s] { log.push_back(s); }; }
+  Action Note(std::string s) { return Unowned([this, s] { log.push_back(s); }); }
   Tween MoveX(float to, float d) { return Tweens::DOMoveX(tr, to, d).SetEase(Ease::Linear); }
 };
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(ShapeTest, PunchSwingsOutAndEndsWhereItStarted) {
     bool done = false;
     float reach = 0, back = 0;  // furthest along the punch and against it
     Vec3 dir = c.punch.Normalized();
-    Tweens::DOPunchPosition(tr, c.punch, c.duration, c.vibrato, c.elasticity).OnComplete([&] { done = true; });
+    Tweens::DOPunchPosition(tr, c.punch, c.duration, c.vibrato, c.elasticity).OnComplete(Unowned([&] { done = true; }));
     for (int f = 0; !done && f < 1000; ++f) {
       Frames(1);
       Vec3 d = tr->localPosition() - start;

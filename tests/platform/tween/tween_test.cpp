@@ -17,7 +17,7 @@ struct TweenTest : ::testing::Test {
   Transform* tr = GameObject::Create("T")->transform();
   std::vector<std::string> log;
   void Frames(int n) { for (int i = 0; i < n; ++i) w.Step(kDt); }
-  Action Note(std::string s) { return [this, s] { log.push_back(s); }; }
+  Action Note(std::string s) { return Unowned([this, s] { log.push_back(s); }); }
 };
 
 class Host : public Component {};
@@ -25,7 +25,7 @@ class Host : public Component {};
 
 TEST_F(TweenTest, AdvancesTimeThenWritesTheEasedValue) {
   int completions = 0;
-  Tweens::DOMoveX(tr, 16, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+  Tweens::DOMoveX(tr, 16, 1).SetEase(Ease::Linear).OnComplete(Unowned([&] { ++completions; }));
   for (int f = 1; f <= 16; ++f) {
     w.Step(kDt);
     ASSERT_FLOAT_EQ(tr->position().x, float(f)) << "frame " << f;
@@ -80,7 +80,7 @@ TEST_F(TweenTest, LoopsByType) {
     tr->position({0, 0, 0});
     int steps = 0, done = 0;
     Tweens::DOMoveX(tr, 4, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type)
-        .OnStepComplete([&] { ++steps; }).OnComplete([&] { ++done; });
+        .OnStepComplete(Unowned([&] { ++steps; })).OnComplete(Unowned([&] { ++done; }));
     Frames(24);
     EXPECT_FLOAT_EQ(tr->position().x, c.mid2) << EnumName(c.type) << " x" << c.loops;
     Frames(16 * c.loops);
@@ -175,7 +175,7 @@ TEST_F(TweenTest, DestroyedTargetKillsTheTweenSilently) {
 TEST_F(TweenTest, TargetDestroyedByItsOwnCallbackSilencesTheRest) {
   auto* go = GameObject::Create("Popped");
   Tweens::DOScale(go->transform(), 0.f, 0.25f)
-      .OnUpdate([&] { if (go->transform()->localScale().x == 0) Destroy(go); })  // in the last step
+      .OnUpdate(Unowned([&] { if (go->transform()->localScale().x == 0) Destroy(go); }))  // in the last step
       .OnComplete(Note("complete"));
   Frames(8);
   EXPECT_TRUE(log.empty());
@@ -241,15 +241,15 @@ TEST_F(TweenTest, KeptTweenCanRestart) {
 TEST_F(TweenTest, CallbacksMayChainAndKillEverything) {
   // The tutorial hand's pattern: each step starts the next from its completion.
   std::function<void(int)> step = [&](int i) {
-    Tweens::DOScale(tr, float(i), 0.25f).OnComplete([&, i] {
+    Tweens::DOScale(tr, float(i), 0.25f).OnComplete(Unowned([&, i] {
       log.push_back("step" + std::to_string(i));
       if (i < 3) step(i + 1);
-    });
+    }));
   };
   step(1);
   Frames(40);
   EXPECT_EQ(log, (std::vector<std::string>{"step1", "step2", "step3"}));
-  Tweens::DOMoveX(tr, 1, 0.25f).OnComplete([&] { Tweens::KillAll(); log.push_back("killer"); });
+  Tweens::DOMoveX(tr, 1, 0.25f).OnComplete(Unowned([&] { Tweens::KillAll(); log.push_back("killer"); }));
   Tweens::DOMoveY(tr, 1, 0.5f).OnComplete(Note("victim"));
   Frames(20);
   EXPECT_EQ(log.back(), "killer");
@@ -285,7 +285,7 @@ TEST(TweenWorlds, HandlesFromAnOldWorldDoNothing) {
 
 TEST(TweenNull, NullTargetsGiveNullTweens) {
   World w;
-  Tween t = Tweens::DOMove(nullptr, {1, 1, 0}, 1).OnComplete([] { FAIL(); });
+  Tween t = Tweens::DOMove(nullptr, {1, 1, 0}, 1).OnComplete(Unowned([] { FAIL(); }));
   EXPECT_FALSE(t.IsActive());
   EXPECT_FALSE(Tweens::DOFade(nullptr, 0, 1).IsActive());
   EXPECT_FALSE(Tweens::TweenFloat(nullptr, nullptr, nullptr, 1, 1).IsActive());

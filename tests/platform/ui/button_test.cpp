@@ -16,7 +16,7 @@ struct ButtonScene {
   Image* image = MakeImage("Btn", canvas->transform());
   Button* button = image->gameObject()->AddComponent<Button>();
   int clicks = 0;
-  ButtonScene() { button->onClick.AddListener([this] { ++clicks; }); }
+  ButtonScene() { button->onClick.AddListener(Unowned([this] { ++clicks; })); }
 
   void Frame() { w.Step(1.f / 60); }
   void Push(PointerOp op, Vec2 p) {
@@ -83,13 +83,13 @@ TEST(Button, ListenersAddRemoveAndDieWithTheirOwners) {
   std::vector<std::string> calls;
   auto* ownerGo = GameObject::Create("Owner");
   auto* owner = ownerGo->AddComponent<Camera>();  // any component will do as an owner
-  int a = s.button->onClick.AddListener([&] { calls.push_back("a"); });
+  int a = s.button->onClick.AddListener(Unowned([&] { calls.push_back("a"); }));
   s.button->onClick.AddListener(Bind(owner, [&] { calls.push_back("owned"); }));
-  s.button->onClick.AddListener([&] {
+  s.button->onClick.AddListener(Unowned([&] {
     calls.push_back("adder");
     // Added while clicking: runs from the next click on.
-    s.button->onClick.AddListener([&] { calls.push_back("late"); });
-  });
+    s.button->onClick.AddListener(Unowned([&] { calls.push_back("late"); }));
+  }));
 
   s.Tap(kOn);
   EXPECT_EQ(calls, (std::vector<std::string>{"a", "owned", "adder"}));
@@ -110,7 +110,7 @@ TEST(Button, ListenersAddRemoveAndDieWithTheirOwners) {
   // Removing by owner.
   auto* keeper = GameObject::Create("Keeper")->AddComponent<Camera>();
   s.button->onClick.AddListener(Bind(keeper, [&] { calls.push_back("k"); }));
-  s.button->onClick.AddListener([&] { calls.push_back("free"); });
+  s.button->onClick.AddListener(Unowned([&] { calls.push_back("free"); }));
   s.button->onClick.RemoveListeners(keeper);
   s.Tap(kOn);
   EXPECT_EQ(calls, (std::vector<std::string>{"free"}));
@@ -119,8 +119,8 @@ TEST(Button, ListenersAddRemoveAndDieWithTheirOwners) {
 TEST(Button, DestroyedDuringClickIsSafe) {
   ButtonScene s;
   int after = 0;
-  s.button->onClick.AddListener([&] { Destroy(s.button->gameObject()); });
-  s.button->onClick.AddListener([&] { ++after; });  // still runs: the click was under way
+  s.button->onClick.AddListener(Unowned([&] { Destroy(s.button->gameObject()); }));
+  s.button->onClick.AddListener(Unowned([&] { ++after; }));  // still runs: the click was under way
   s.Tap(kOn);
   s.Frame();
   EXPECT_EQ(after, 1);
