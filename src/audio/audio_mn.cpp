@@ -2,6 +2,7 @@
 
 #include "audio/audio_clip_data.h"
 #include "platform/content/fields.h"
+#include "platform/content/resources.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/tween/tween.h"
@@ -280,6 +281,7 @@ void AudioMN::FreeMemory() {
   if (AudioSource* s = m_AudioSourceBG.get()) s->clip(nullptr);
   ReleasePool();
   if (m_Instance.get() == this) m_Instance.reset();
+  Resources::UnloadUnusedAssets();  // the clips only the maps held, and the pool's, once it is gone
 }
 
 void AudioMN::RemoveData() {

@@ -120,7 +120,8 @@ class AudioMN : public AudioBank {
 
   /// Empties both maps, takes the clips off the one-shot and music sources, drops the pool
   /// (its sources are stopped and destroyed, so a loop does not play on) and clears the
-  /// instance. The next Instance takes the bank back with a fresh pool.
+  /// instance, then frees the clips and other assets that nothing references any more (now and
+  /// at the end of the frame). The next Instance takes the bank back with a fresh pool.
   void FreeMemory();
   /// Clears the instance and destroys the bank's object.
   void RemoveData();

@@ -97,6 +97,7 @@ void DataCtr::ResetStatus() {
 void DataCtr::FreeMemory() {
   if (m_Instance.get() == this) m_Instance.reset();
   Destroy(gameObject());
+  Resources::UnloadUnusedAssets();  // what the hub held goes at the end of the frame
 }
 
 // ---- template loaders ----

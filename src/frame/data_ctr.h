@@ -104,7 +104,8 @@ class DataCtr : public zs::Component {
   int GetStatus(const std::string& _Name) const;
   void ResetStatus();
 
-  /// Drops the hub; the next ST_Instance makes a fresh one.
+  /// Drops the hub (the next ST_Instance makes a fresh one) and the assets that nothing
+  /// references any more, the hub's own once it is freed at the end of the frame.
   void FreeMemory();
 
   // Per-activity loaders: routines that hand the fruit's template to `callback` (within their

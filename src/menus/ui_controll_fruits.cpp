@@ -4,6 +4,7 @@
 #include "audio/audio_mn.h"
 #include "frame/data_ctr.h"
 #include "platform/content/fields.h"
+#include "platform/content/resources.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
@@ -155,6 +156,7 @@ void UIControllFruits::FreeMemory() {
   m_ImageBtnHome.reset();
   if (m_Instance.get() == this) m_Instance.reset();
   Destroy(gameObject());
+  Resources::UnloadUnusedAssets();  // the pictures and the layer's assets go at the end of the frame
 }
 
 // ---- TextControll ----

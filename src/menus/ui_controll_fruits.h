@@ -77,7 +77,8 @@ class UIControllFruits : public zs::Component {
   void ChaneImageBtnHome(zs::SpritePtr _SpriteBnt);
   /// Runs `callback` after `delay` seconds (a routine on the layer).
   zs::RoutineHandle WaitCallAction(float delay, zs::Action callback);
-  /// Drops the pictures, clears the instance and destroys the layer.
+  /// Drops the pictures, clears the instance and destroys the layer, then the assets that
+  /// nothing references any more (the layer's once it is freed at the end of the frame).
   void FreeMemory();
 
   void Awake() override;

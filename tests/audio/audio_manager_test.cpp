@@ -146,17 +146,17 @@ TEST_F(AudioManagerTest, WorkersEndLastListedFirstAndLeaveTheNextFrame) {
     ASSERT_TRUE(wk);
     labels.emplace_back(wk.get(), label);
   };
+  // By address, newest first: a freed worker's memory may be reused by a later one.
+  auto label = [&](const AudioWorkerPtr& wk) -> std::string {
+    for (auto it = labels.rbegin(); it != labels.rend(); ++it)
+      if (it->first == wk.get()) return it->second;
+    return "-";
+  };
   auto listed = [&] {
     std::vector<std::string> out;
     for (const AudioWorkerPtr& wk : mgr->m_AudioWorkerList)
-      for (auto& [p, l] : labels)
-        if (p == wk.get()) out.push_back(l);
+      if (std::string l = label(wk); l != "-") out.push_back(l);
     return out;
-  };
-  auto label = [&](const AudioWorkerPtr& wk) -> std::string {
-    for (auto& [p, l] : labels)
-      if (p == wk.get()) return l;
-    return "-";
   };
 
   play("A", "Tap", nullptr);

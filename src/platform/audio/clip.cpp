@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
-#include <map>
-#include <mutex>
 #include <unordered_map>
 
 #include "platform/audio/decode.h"
 #include "platform/content/loader.h"
+#include "platform/core/asset_service.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 
@@ -17,18 +16,15 @@ namespace {
 
 std::atomic<uint64_t> g_nextId{1};
 
-struct Cache {
-  std::map<std::string, AudioClipPtr> byPath;       // null entries remember failures
-  std::map<std::string, AudioClipPtr> byFile;       // "X" and "X.wav" share one clip
-  std::unordered_map<uint64_t, std::weak_ptr<AudioClip>> live;  // every clip, by id
-};
-Cache& TheCache() {
-  static Cache c;
-  return c;
+// Every clip, by id, so that copies of an object find a clip made in code ("#clip:ID"). Weak: it
+// keeps nothing alive (loaded clips are cached in the world's asset service).
+std::unordered_map<uint64_t, std::weak_ptr<AudioClip>>& Live() {
+  static std::unordered_map<uint64_t, std::weak_ptr<AudioClip>> live;
+  return live;
 }
 
 void Remember(const AudioClipPtr& c) {
-  auto& live = TheCache().live;
+  auto& live = Live();
   live[c->id()] = c;
   if (live.size() > 256 && live.size() % 256 == 0)  // prune now and then, not on every clip
     std::erase_if(live, [](auto& kv) { return kv.second.expired(); });
@@ -144,14 +140,23 @@ AudioClipPtr AudioClips::Decode(std::span<const uint8_t> bytes, const std::strin
 AudioClipPtr AudioClips::Load(const std::string& path) {
   if (path.empty()) return nullptr;
   const std::string dir = AssetsDir();
-  auto& cache = TheCache().byPath;
-  const std::string key = dir + "\n" + path;
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  if (!IsSafeRelativePath(path)) {
+  AssetService* assets = AssetService::Current();
+  // The path as asked ("audio/X"): a second key, beside the file's own ("audio/X.wav"). A path
+  // that is refused keeps its own spelling: normalised, "a/../../x" would pass for "../x".
+  const bool safe = IsSafeRelativePath(path);
+  const std::string asked = safe ? AssetService::Normalise(dir + "/" + path) : "refused:" + path;
+  if (assets) {
+    if (auto hit = assets->Find<AudioClip>(asked)) return hit;
+    if (assets->Failed<AudioClip>(asked)) return nullptr;  // reported once
+  }
+  auto fail = [&] {
+    if (assets) assets->Put<AudioClip>(asked, nullptr);
+    return nullptr;
+  };
+  if (!safe) {
     // Clip paths come from content: one that would leave the assets folder is never opened.
     Log::Error("Audio clip \"" + path + "\" is not a path inside the assets folder; nothing is read");
-    cache[key] = nullptr;  // reported once
-    return nullptr;
+    return fail();
   }
 
   std::vector<std::string> candidates;
@@ -159,72 +164,63 @@ AudioClipPtr AudioClips::Load(const std::string& path) {
   else candidates = {path + ".wav", path + ".ogg"};
 
   AudioClipPtr clip;
+  std::string file;
   bool found = false;
   for (const auto& rel : candidates) {
-    std::string file = dir + "/" + rel;
+    file = AssetService::Normalise(dir + "/" + rel);
+    if (assets && (assets->Find<AudioClip>(file) || assets->Failed<AudioClip>(file))) {
+      clip = assets->Find<AudioClip>(file);  // "X" and "X.wav" share one clip (or one failure)
+      found = true;
+      break;
+    }
     std::vector<uint8_t> bytes;
     bool tooBig = false;
     if (!ReadFile(file, bytes, tooBig)) continue;
     found = true;
-    if (auto it = TheCache().byFile.find(file); it != TheCache().byFile.end()) {
-      clip = it->second;
-      break;
-    }
     if (tooBig) Log::Error("Audio clip " + file + ": file too large (over 256 MB)");
     else clip = Decode(bytes, Stem(path), file);
-    TheCache().byFile[file] = clip;
+    if (clip) {
+      std::string logical = path;
+      if (EndsWith(logical, ".wav") || EndsWith(logical, ".ogg")) logical.resize(logical.size() - 4);
+      clip->assetPath_ = logical;
+    }
+    if (assets) assets->Put(file, clip);
     break;  // a bad .wav does not fall back to an .ogg of the same name: the fault should show
   }
   if (!found) Log::Warning("Audio clip not found: " + path + " (looked in " + dir + " for .wav and .ogg)");
-  if (clip && clip->assetPath_.empty()) {
-    std::string logical = path;
-    if (EndsWith(logical, ".wav") || EndsWith(logical, ".ogg")) logical.resize(logical.size() - 4);
-    clip->assetPath_ = logical;
-  }
-  cache[key] = clip;
+  if (!clip) return fail();
+  if (assets && asked != file) assets->PutAlias(asked, clip);
   return clip;
 }
 
 AudioClipPtr AudioClips::Find(const std::string& name) {
-  auto& c = TheCache();
-  for (auto& [k, clip] : c.byPath)
-    if (clip && clip->name() == name) return clip;
+  AudioClipPtr hit;
+  if (AssetService* assets = AssetService::Current())
+    assets->ForEach<AudioClip>([&](const std::string&, const AudioClipPtr& clip) {
+      if (!hit && clip->name() == name) hit = clip;
+    });
+  if (hit) return hit;
   // Lowest id first, so the answer does not depend on hash order.
   AudioClipPtr best;
-  for (auto& [id, w] : c.live)
+  for (auto& [id, w] : Live())
     if (auto p = w.lock(); p && p->name() == name && (!best || p->id() < best->id())) best = p;
   return best;
 }
 
 AudioClipPtr AudioClips::FindById(uint64_t id) {
-  auto& live = TheCache().live;
+  auto& live = Live();
   auto it = live.find(id);
   return it == live.end() ? nullptr : it->second.lock();
 }
 
 void AudioClips::UnloadUnused() {
-  auto& c = TheCache();
-  // A clip is unused when only the cache maps hold it.
-  std::map<const AudioClip*, long> held;
-  for (auto& [k, p] : c.byPath) if (p) ++held[p.get()];
-  for (auto& [k, p] : c.byFile) if (p) ++held[p.get()];
-  for (auto it = held.begin(); it != held.end();) {
-    const AudioClip* p = it->first;
-    auto holder = std::find_if(c.byFile.begin(), c.byFile.end(), [&](auto& kv) { return kv.second.get() == p; });
-    if (holder == c.byFile.end()) holder = std::find_if(c.byPath.begin(), c.byPath.end(), [&](auto& kv) { return kv.second.get() == p; });
-    it = holder->second.use_count() == it->second ? std::next(it) : held.erase(it);
-  }
-  auto unused = [&](auto& kv) { return kv.second && held.count(kv.second.get()); };
-  std::erase_if(c.byPath, unused);
-  std::erase_if(c.byFile, unused);
-  std::erase_if(c.live, [](auto& kv) { return kv.second.expired(); });
+  if (AssetService* assets = AssetService::Current()) assets->UnloadUnusedOf<AudioClip>();
+  std::erase_if(Live(), [](auto& kv) { return kv.second.expired(); });
 }
 
 void AudioClips::Clear() {
-  auto& c = TheCache();
-  c.byPath.clear();
-  c.byFile.clear();
-  std::erase_if(c.live, [](auto& kv) { return kv.second.expired(); });
+  if (AssetService* assets = AssetService::Current()) assets->Forget<AudioClip>();
+  std::erase_if(Live(), [](auto& kv) { return kv.second.expired(); });
 }
 
 bool FieldCodec<AudioClipPtr>::Read(const Value& v, AudioClipPtr& out, ReadContext& ctx) {

@@ -5,7 +5,8 @@
 // holds the old buffer copies it first, so the mixer never sees a half-written block.
 //
 // Clips come from files ("audio/Bonus-Item" -> <assets>/audio/Bonus-Item.wav, else .ogg),
-// cached by path and findable by name, or are made in code with AudioClip::Create.
+// cached in the world's asset service by file path and findable by name, or are made in code
+// with AudioClip::Create.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +74,7 @@ struct AudioClips {
   /// audio/Bonus-Item.wav then .ogg; a path ending in .wav or .ogg is used as given. A missing
   /// file gives a warning once; a bad file (truncated, not audio, zero length) gives one error
   /// naming the file and the fault. Both return null and stay null for that path until Clear.
+  /// Without a current world nothing is cached.
   static AudioClipPtr Load(const std::string& path);
   /// A loaded (cached) clip whose name is `name` (the file name without folder and
   /// extension), or a clip made in code under that name that is still alive; null when none.
@@ -81,9 +83,9 @@ struct AudioClips {
   static AudioClipPtr FindById(uint64_t id);
   /// Decodes bytes into a clip named `name`; on failure logs one error "<label>: <fault>".
   static AudioClipPtr Decode(std::span<const uint8_t> bytes, const std::string& name, const std::string& label);
-  /// Drops cached clips nothing else holds.
+  /// Frees the world's cached clips that nothing else holds.
   static void UnloadUnused();
-  /// Forgets every cached clip and every remembered failure.
+  /// Forgets the world's cached clips and remembered failures.
   static void Clear();
 };
 

@@ -2,22 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <system_error>
 
 #include "platform/content/loader.h"
+#include "platform/core/asset_service.h"
 #include "platform/log/log.h"
 
 namespace zs {
 namespace fs = std::filesystem;
 namespace {
-
-// Keyed by the full file path, so worlds with different asset folders never share entries.
-std::map<std::string, std::shared_ptr<Prefab>>& Cache() {
-  static std::map<std::string, std::shared_ptr<Prefab>> cache;
-  return cache;
-}
 
 bool CheckPath(const std::string& path, const char* what) {
   if (IsSafeRelativePath(path)) return true;
@@ -38,9 +32,11 @@ std::string Resources::AssetPath(const std::string& relative) {
 
 std::shared_ptr<Prefab> Resources::Load(const std::string& path) {
   if (!CheckPath(path, "Template")) return nullptr;
-  std::string file = AssetPath("Resources/" + path + ".json");
-  auto& cache = Cache();
-  if (auto it = cache.find(file); it != cache.end()) return it->second;
+  // Keyed by the normalised file path, like every asset of the world.
+  const std::string file = AssetService::Normalise(AssetPath("Resources/" + path + ".json"));
+  AssetService* assets = AssetService::Current();
+  if (assets)
+    if (auto hit = assets->Find<Prefab>(file)) return hit;
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     // Callers test for a missing template and skip their step; a warning is enough.
@@ -58,7 +54,7 @@ std::shared_ptr<Prefab> Resources::Load(const std::string& path) {
     return nullptr;
   }
   auto prefab = std::make_shared<Prefab>(path, std::move(*tree));
-  cache[file] = prefab;
+  if (assets) assets->Put(file, prefab);
   return prefab;
 }
 
@@ -84,7 +80,11 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
 }
 
 void Resources::UnloadUnusedAssets() {
-  std::erase_if(Cache(), [](const auto& kv) { return kv.second.use_count() == 1; });
+  AssetService* assets = AssetService::Current();
+  if (!assets) return;
+  assets->UnloadUnused();
+  // Again once the frame's destroyed objects are freed: what they held goes too.
+  assets->UnloadUnusedAtEndOfFrame();
 }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {

@@ -26,11 +26,14 @@ class Prefab {
 };
 
 struct Resources {
-  /// Loads (and caches) a template; null when no file exists or it does not parse (logged).
+  /// Loads a template, cached in the current world's assets; null when no file exists or it
+  /// does not parse (logged).
   static std::shared_ptr<Prefab> Load(const std::string& path);
   /// Text resource (e.g. "Config/General_Game_Config" -> .json or .txt); nullopt when missing.
   static std::optional<std::string> LoadText(const std::string& path);
-  /// Drops cached templates nothing else holds.
+  /// Frees every asset of the world that nothing references any more (templates, textures,
+  /// sprites, shapes, skeletons, clips...), now and once more at the end of the frame, after
+  /// the objects destroyed in it have let go of theirs.
   static void UnloadUnusedAssets();
   /// Absolute or relative path of an asset file under the assets folder.
   static std::string AssetPath(const std::string& relative);

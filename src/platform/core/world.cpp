@@ -28,6 +28,9 @@ World::~World() {
   routines_.reset();
   orderedSystems_.clear();
   systems_.clear();
+  // Last: the objects and systems that held assets are gone. GPU names of freed textures go to
+  // the device's release list, which outlives every world.
+  assets_.Clear();
   current_ = prev == this ? nullptr : prev;
 }
 
@@ -231,6 +234,7 @@ void World::Step(float dt) {
     name.swap(pendingScene_);
     DoSceneLoad(name);
   }
+  assets_.EndFrame();
 }
 
 void World::FreeObject(GameObject* go) {

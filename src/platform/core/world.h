@@ -10,7 +10,8 @@
 //   6. systems Update      (tweens, audio, skeletons)
 //   7. LateUpdate, then systems LateUpdate
 //   8. systems Render
-//   9. end of frame: EndOfFrame routines, destroy flush, pending scene load
+//   9. end of frame: EndOfFrame routines, destroy flush, pending scene load, a requested
+//      unload of unused assets
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/asset_service.h"
 #include "platform/core/game_object.h"
 
 namespace zs {
@@ -172,6 +174,9 @@ class World {
     return raw;
   }
   RoutineScheduler& routines() { return *routines_; }
+  /// The world's loaded assets (textures, sprites, shapes, skeletons, templates, clips): freed
+  /// with the world, or earlier by UnloadUnused / Clear.
+  AssetService& assets() { return assets_; }
 
   /// Set by the backend: requested quit (window closed, --frames reached...).
   bool quitRequested = false;
@@ -214,6 +219,7 @@ class World {
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> orderedSystems_;
   std::unique_ptr<RoutineScheduler> routines_;
+  AssetService assets_;
 };
 
 /// Static accessors for the current world's clock, like the engine APIs the game was written for.

@@ -1,15 +1,13 @@
 #include "platform/render/assets.h"
 
-#include <unordered_map>
-
+#include "platform/core/asset_service.h"
 #include "platform/core/world.h"
 
 namespace zs {
 namespace {
-std::unordered_map<std::string, MaterialPtr>& Named() {
-  static std::unordered_map<std::string, MaterialPtr> m;
-  return m;
-}
+// Named materials share the service with other kinds: this prefix keeps their keys apart from
+// paths.
+std::string MaterialKey(const std::string& name) { return "material:" + name; }
 }  // namespace
 
 std::string RenderAssets::ImagePath(const std::string& path) {
@@ -22,22 +20,51 @@ std::string RenderAssets::ImagePath(const std::string& path) {
   return dir.empty() ? p : dir + "/" + p;
 }
 
+SpritePtr RenderAssets::LoadSprite(const std::string& path) {
+  AssetService* assets = AssetService::Current();
+  // A shape sprite's name, written when its object is copied (see Shapes::MakeSprite).
+  if (assets && path.rfind("shape:", 0) == 0)
+    if (auto hit = assets->Find<Sprite>(path)) return hit;
+  const std::string file = AssetService::Normalise(ImagePath(path));
+  if (assets)
+    if (auto hit = assets->Find<Sprite>(file)) return hit;
+  TexturePtr tex = Textures::Load(file);
+  SpritePtr s = Sprite::Create(tex, {0.5f, 0.5f}, 100, path);
+  // A placeholder keeps the size of a small square so the mistake is visible but not huge.
+  if (tex->placeholder) s->pixelsPerUnit = 8.f / 64.f;
+  if (assets) assets->Put(file, s);
+  return s;
+}
+
 MaterialPtr RenderAssets::SharedMaterial(const std::string& name) {
-  auto& named = Named();
-  if (auto it = named.find(name); it != named.end()) return it->second;
+  AssetService* assets = AssetService::Current();
+  if (assets)
+    if (auto hit = assets->Find<Material>(MaterialKey(name))) return hit;
   auto m = std::make_shared<Material>(name);
-  named[name] = m;
+  if (assets) assets->Put(MaterialKey(name), m);
   return m;
 }
 
 std::string RenderAssets::RegisterShared(const MaterialPtr& m) {
-  for (auto& [k, v] : Named())
-    if (v == m) return k;
-  std::string key = "#material:" + std::to_string(Named().size()) + ":" + m->name();
-  Named()[key] = m;
-  return key;
+  AssetService* assets = AssetService::Current();
+  if (!assets) return m->name();
+  std::string found;
+  assets->ForEach<Material>([&](const std::string& key, const MaterialPtr& v) {
+    if (found.empty() && v == m) found = key.substr(MaterialKey("").size());
+  });
+  if (!found.empty()) return found;
+  // The first free number: names of unloaded materials may be taken again, live ones never.
+  for (size_t n = assets->Count<Material>();; ++n) {
+    std::string name = "#material:" + std::to_string(n) + ":" + m->name();
+    if (!assets->Find<Material>(MaterialKey(name))) {
+      assets->Put(MaterialKey(name), m);
+      return name;
+    }
+  }
 }
 
-void RenderAssets::Clear() { Named().clear(); }
+void RenderAssets::Clear() {
+  if (AssetService* assets = AssetService::Current()) assets->Forget<Material>();
+}
 
 }  // namespace zs

@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/core/asset_service.h"
 #include "platform/log/log.h"
 
 namespace zs {
@@ -39,8 +40,7 @@ ShaderKind ShaderKindOf(const std::string& shader) {
   if (shader == "Sprites/Default" || shader == "UI/Default" || shader.empty()) return ShaderKind::Sprite;
   if (shader == "SpriteMask/Mask") return ShaderKind::Mask;
   if (shader == "SpriteMask/Default") return ShaderKind::MaskedSprite;
-  static std::set<std::string> warned;
-  if (warned.insert(shader).second) Log::Warning("Unknown shader " + shader + "; drawing magenta");
+  if (AssetService::FirstTime("shader:" + shader)) Log::Warning("Unknown shader " + shader + "; drawing magenta");
   return ShaderKind::Unknown;
 }
 

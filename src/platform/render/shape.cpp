@@ -2,10 +2,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <sstream>
-#include <unordered_map>
 
 #include "platform/content/value.h"
+#include "platform/core/asset_service.h"
 #include "platform/render/text.h"
 
 namespace zs {
@@ -69,15 +70,30 @@ float PolygonDist(Vec2 p, const std::vector<Vec2>& pts) {
   return inside ? -d : d;
 }
 
-std::unordered_map<std::string, TexturePtr>& Cache() {
-  static std::unordered_map<std::string, TexturePtr> c;
-  return c;
+// Signed distance (pixels, negative inside) from a pixel centre p (origin at the box centre,
+// y up) to the shape; polygons take p from the box's bottom-left corner.
+float Dist(const ShapeDesc& d, Vec2 p, Vec2 half) {
+  switch (d.kind) {
+    case ShapeDesc::Kind::Rect: return RoundRectDist(p, half, 0);
+    case ShapeDesc::Kind::RoundRect: return RoundRectDist(p, half, d.radius);
+    case ShapeDesc::Kind::Circle:
+    case ShapeDesc::Kind::Ellipse: return EllipseDist(p, half);
+    case ShapeDesc::Kind::Polygon: return PolygonDist(p + half, d.points);
+  }
+  return 0;
 }
+
+// v in [0, 1] to 0..255, rounded to nearest (lround costs a library call per channel).
+inline uint8_t Byte(float v) { return uint8_t(int(v * 255.f + 0.5f)); }
+
+// The shape's cached textures are keyed apart from image paths.
+std::string CacheKey(const ShapeDesc& d) { return "shape:" + d.Key(); }
 
 }  // namespace
 
 std::string ShapeDesc::Key() const {
   std::ostringstream o;
+  o.precision(9);  // enough digits to tell any two floats apart
   o << KindName(kind) << '|' << size.x << ',' << size.y << '|' << radius << '|';
   for (auto p : points) o << p.x << ',' << p.y << ';';
   auto col = [&](Color c) { o << c.r << ',' << c.g << ',' << c.b << ',' << c.a << '|'; };
@@ -85,7 +101,14 @@ std::string ShapeDesc::Key() const {
   col(outline);
   o << outlineWidth << '|' << labelSize << '|';
   col(labelColor);
-  o << label;
+  // No slash in a key: a copied object's sprite name must pass as an asset path (shape.h).
+  for (char ch : label) {
+    if (ch == '%') o << "%25";
+    else if (ch == '/') o << "%2F";
+    else if (ch == '\\') o << "%5C";
+    else if (ch == '\0') o << "%00";
+    else o << ch;
+  }
   return o.str();
 }
 
@@ -139,30 +162,72 @@ bool ShapeDesc::FromValue(const Value& v, ShapeDesc& d, std::string* error) {
 }
 
 TexturePtr Shapes::Rasterize(const ShapeDesc& d) {
-  std::string key = d.Key();
-  auto& cache = Cache();
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  const std::string key = CacheKey(d);
+  AssetService* assets = AssetService::Current();
+  if (assets)
+    if (auto hit = assets->Find<Texture>(key)) return hit;
   int W = std::max(1, int(std::ceil(d.size.x))), H = std::max(1, int(std::ceil(d.size.y)));
-  auto tex = std::make_shared<Texture>("shape:" + key.substr(0, 48), W, H);
+  auto tex = std::make_shared<Texture>("shape:" + key.substr(6, 48), W, H);
   Vec2 half{W / 2.f, H / 2.f};
-  for (int y = 0; y < H; ++y) {
-    for (int x = 0; x < W; ++x) {
-      // Pixel centre, origin at the box centre, y up (row 0 is the top row).
-      Vec2 p{x + 0.5f - half.x, (H - 1 - y) + 0.5f - half.y};
-      float dist = 0;
-      switch (d.kind) {
-        case ShapeDesc::Kind::Rect: dist = RoundRectDist(p, half, 0); break;
-        case ShapeDesc::Kind::RoundRect: dist = RoundRectDist(p, half, d.radius); break;
-        case ShapeDesc::Kind::Circle:
-        case ShapeDesc::Kind::Ellipse: dist = EllipseDist(p, half); break;
-        case ShapeDesc::Kind::Polygon: dist = PolygonDist(p + half, d.points); break;
+  uint8_t* px = tex->pixels().data();
+  const size_t stride = size_t(W) * 4;
+  // Circles, ellipses and rectangles are symmetric about both centre lines, and the pixel
+  // centres of mirrored pixels are exact negatives of each other: one quadrant is computed and
+  // copied to the other three. Polygons are computed whole.
+  const bool mirrored = d.kind != ShapeDesc::Kind::Polygon;
+  const int xEnd = mirrored ? (W + 1) / 2 : W, yEnd = mirrored ? (H + 1) / 2 : H;
+  // Ellipse terms of one coordinate, computed once per column (the same float operations as
+  // EllipseDist, so the same results).
+  const bool ellipse = d.kind == ShapeDesc::Kind::Circle || d.kind == ShapeDesc::Kind::Ellipse;
+  std::vector<float> colK0, colK1;
+  if (ellipse) {
+    colK0.resize(size_t(xEnd));
+    colK1.resize(size_t(xEnd));
+    for (int x = 0; x < xEnd; ++x) {
+      float qx = x + 0.5f - half.x;
+      colK0[size_t(x)] = qx * qx / (half.x * half.x);
+      colK1[size_t(x)] = qx * qx / (half.x * half.x * half.x * half.x);
+    }
+  }
+  // Deep inside, every pixel is the plain fill.
+  const uint8_t fillBytes[4] = {Byte(mathf::Clamp01(d.fill.r)), Byte(mathf::Clamp01(d.fill.g)),
+                                Byte(mathf::Clamp01(d.fill.b)), Byte(mathf::Clamp01(d.fill.a))};
+  const float plainBelow = std::min(-0.5f, d.outlineWidth > 0 ? -(d.outlineWidth + 0.5f) : -0.5f);
+  for (int y = 0; y < yEnd; ++y) {
+    // Pixel centre, origin at the box centre, y up (row 0 is the top row).
+    const float py = (H - 1 - y) + 0.5f - half.y;
+    const float rowK0 = ellipse ? py * py / (half.y * half.y) : 0;
+    const float rowK1 = ellipse ? py * py / (half.y * half.y * half.y * half.y) : 0;
+    uint8_t* row = px + size_t(y) * stride;
+    uint8_t* mirrorRow = px + size_t(H - 1 - y) * stride;
+    for (int x = 0; x < xEnd; ++x) {
+      float dist;
+      if (ellipse) {
+        float k0 = std::sqrt(colK0[size_t(x)] + rowK0), k1 = std::sqrt(colK1[size_t(x)] + rowK1);
+        dist = k1 < 1e-6f ? -std::min(half.x, half.y) : k0 * (k0 - 1) / k1;
+      } else {
+        dist = Dist(d, {x + 0.5f - half.x, py}, half);
       }
-      float cover = mathf::Clamp01(0.5f - dist);
-      if (cover <= 0) continue;
-      Color c = d.fill;
-      if (d.outlineWidth > 0) c = Color::Lerp(d.fill, d.outline, mathf::Clamp01(dist + d.outlineWidth + 0.5f));
-      c.a *= cover;
-      tex->SetPixel(x, y, c);
+      uint8_t rgba[4];
+      if (dist <= plainBelow) {
+        std::memcpy(rgba, fillBytes, 4);
+      } else {
+        float cover = mathf::Clamp01(0.5f - dist);
+        if (cover <= 0) continue;
+        Color c = d.fill;
+        if (d.outlineWidth > 0) c = Color::Lerp(d.fill, d.outline, mathf::Clamp01(dist + d.outlineWidth + 0.5f));
+        c.a *= cover;
+        rgba[0] = Byte(mathf::Clamp01(c.r));
+        rgba[1] = Byte(mathf::Clamp01(c.g));
+        rgba[2] = Byte(mathf::Clamp01(c.b));
+        rgba[3] = Byte(mathf::Clamp01(c.a));
+      }
+      std::memcpy(row + size_t(x) * 4, rgba, 4);
+      if (!mirrored) continue;
+      const size_t mx = size_t(W - 1 - x) * 4;
+      std::memcpy(row + mx, rgba, 4);
+      std::memcpy(mirrorRow + size_t(x) * 4, rgba, 4);
+      std::memcpy(mirrorRow + mx, rgba, 4);
     }
   }
   if (!d.label.empty()) {
@@ -187,12 +252,23 @@ TexturePtr Shapes::Rasterize(const ShapeDesc& d) {
     }
   }
   tex->MarkDirty();
-  cache[key] = tex;
+  if (assets) assets->Put(key, tex);
   return tex;
 }
 
 SpritePtr Shapes::MakeSprite(const ShapeDesc& d) {
-  return Sprite::Create(Rasterize(d), d.pivot, d.pixelsPerUnit, "shape:" + d.Key());
+  // The sprite's name is its cache key: a copied object writes the name and reads it back
+  // through Sprite::Load, which finds the same sprite here.
+  std::ostringstream o;
+  o.precision(9);
+  o << CacheKey(d) << "|pivot " << d.pivot.x << ',' << d.pivot.y << "|ppu " << d.pixelsPerUnit;
+  const std::string key = o.str();
+  AssetService* assets = AssetService::Current();
+  if (assets)
+    if (auto hit = assets->Find<Sprite>(key)) return hit;
+  SpritePtr s = Sprite::Create(Rasterize(d), d.pivot, d.pixelsPerUnit, key);
+  if (assets) assets->Put(key, s);
+  return s;
 }
 
 }  // namespace zs

@@ -4,7 +4,8 @@
 //    "outline": [0.4, 0.2, 0, 1], "outlineWidth": 4, "label": "Play", "labelColor": [0,0,0,1],
 //    "labelSize": 40, "pivot": [0.5, 0.5], "ppu": 100}
 // Kinds: "circle", "ellipse", "rect", "roundrect", "polygon" (with "points": [[x,y],...] in
-// pixels, origin bottom-left of the size box). Identical descriptions share one texture.
+// pixels, origin bottom-left of the size box). Identical descriptions share one texture, drawn
+// once per world (cached in the world's asset service by the description).
 #pragma once
 
 #include <string>
@@ -38,9 +39,11 @@ struct ShapeDesc {
 };
 
 struct Shapes {
-  /// The texture of a shape (cached by description), antialiased, RGBA8.
+  /// The texture of a shape, antialiased, RGBA8: drawn on the first request and then taken
+  /// from the current world's assets (key "shape:" + Key()).
   static TexturePtr Rasterize(const ShapeDesc& d);
-  /// A sprite showing the shape, with the description's pivot and pixels per unit.
+  /// A sprite showing the shape, with the description's pivot and pixels per unit; identical
+  /// descriptions share one sprite. Its name is its key, which Sprite::Load also finds.
   static SpritePtr MakeSprite(const ShapeDesc& d);
 };
 

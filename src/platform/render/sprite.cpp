@@ -30,17 +30,7 @@ SpritePtr Sprite::Create(TexturePtr tex, Vec2 pivot, float ppu, const std::strin
   s->pixelsPerUnit = ppu > 0 ? ppu : 100;
   return s;
 }
-SpritePtr Sprite::Load(const std::string& path) {
-  static std::unordered_map<std::string, SpritePtr> cache;
-  std::string file = RenderAssets::ImagePath(path);
-  if (auto it = cache.find(file); it != cache.end()) return it->second;
-  TexturePtr tex = Textures::Load(file);
-  SpritePtr s = Create(tex, {0.5f, 0.5f}, 100, path);
-  // A placeholder keeps the size of a small square so the mistake is visible but not huge.
-  if (tex->placeholder) s->pixelsPerUnit = 8.f / 64.f;
-  cache[file] = s;
-  return s;
-}
+SpritePtr Sprite::Load(const std::string& path) { return RenderAssets::LoadSprite(path); }
 
 // ---- Sorting layers ----
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <fstream>
-#include <set>
 #include <unordered_map>
 
 #include "platform/content/loader.h"
+#include "platform/core/asset_service.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 
@@ -34,10 +34,14 @@ const char* kSystemDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fo
                              "/usr/share/fonts/truetype/"};
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-  std::ifstream f(path, std::ios::binary);
+  // In one read of the file's size: a font is large, and byte by byte it took milliseconds.
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !out.empty();
+  std::streamoff len = f.tellg();
+  if (len <= 0 || len > std::streamoff(64) << 20) return false;  // no font is that large
+  out.resize(size_t(len));
+  f.seekg(0);
+  return bool(f.read(reinterpret_cast<char*>(out.data()), std::streamsize(len)));
 }
 
 std::shared_ptr<Font> OpenFont(const std::string& name) {
@@ -59,13 +63,17 @@ std::shared_ptr<Font> OpenFont(const std::string& name) {
   return nullptr;
 }
 
-// Font cache; null entries remember fonts that do not exist.
+// Fonts are cached in the world's assets (a font may come from its assets folder); failures
+// are remembered there too, so a missing font is looked for once.
 std::shared_ptr<Font> FindFont(const std::string& name) {
-  static std::unordered_map<std::string, std::shared_ptr<Font>> fonts;
-  auto it = fonts.find(name);
-  if (it != fonts.end()) return it->second;
+  AssetService* assets = AssetService::Current();
+  const std::string key = "font:" + name;
+  if (assets) {
+    if (auto hit = assets->Find<Font>(key)) return hit;
+    if (assets->Failed<Font>(key)) return nullptr;
+  }
   auto f = OpenFont(name);
-  fonts[name] = f;
+  if (assets) assets->Put(key, f);
   return f;
 }
 
@@ -164,12 +172,14 @@ Layout DoLayout(const Font& f, const std::string& utf8, const TextStyle& st) {
 
 struct Resolved { std::shared_ptr<Font> font; bool unknown = false; };
 
+// Each warning once per world.
+bool FirstWarning(const std::string& font) { return AssetService::FirstTime("font:" + font); }
+
 Resolved Resolve(const TextStyle& st) {
-  static std::set<std::string> warned;
   std::string name = st.font.empty() ? "DejaVuSans" : st.font;
   if (!IsSafeRelativePath(name)) {
     // A font name is a file name under Fonts/: one that would leave the folder is never opened.
-    if (warned.insert(name).second)
+    if (FirstWarning(name))
       Log::Warning("Font name \"" + name + "\" is not a name inside the fonts folder; drawing its text magenta");
     if (auto def = FindFont("DejaVuSans")) return {def, true};
     return {};
@@ -179,10 +189,10 @@ Resolved Resolve(const TextStyle& st) {
   if (auto f = FindFont(name)) return {f, false};
   auto def = FindFont("DejaVuSans");
   if (!def) {
-    if (warned.insert("").second) Log::Warning("No font found (DejaVuSans.ttf is missing); text is not drawn");
+    if (FirstWarning("")) Log::Warning("No font found (DejaVuSans.ttf is missing); text is not drawn");
     return {};
   }
-  if (warned.insert(name).second) Log::Warning("Unknown font " + name + "; drawing its text magenta");
+  if (FirstWarning(name)) Log::Warning("Unknown font " + name + "; drawing its text magenta");
   return {def, true};
 }
 
@@ -197,13 +207,25 @@ Vec2 Text2D::Measure(const std::string& utf8, const TextStyle& st) {
 }
 
 namespace {
-std::unordered_map<std::string, TextImage>& Cache() {
-  static std::unordered_map<std::string, TextImage> c;
-  return c;
+// Rendered texts of the world, one asset (labels change often, counters: it is bounded).
+struct TextImages {
+  std::unordered_map<std::string, TextImage> byKey;
+};
+TextImages* Images() {
+  AssetService* assets = AssetService::Current();
+  if (!assets) return nullptr;
+  auto c = assets->Find<TextImages>("text");
+  if (!c) {
+    c = std::make_shared<TextImages>();
+    assets->Put("text", c);
+  }
+  return c.get();  // the service holds it
 }
 }  // namespace
 
-void Text2D::ClearCache() { Cache().clear(); }
+void Text2D::ClearCache() {
+  if (AssetService* assets = AssetService::Current()) assets->Forget<TextImages>();
+}
 
 TextImage Text2D::Render(const std::string& utf8, const TextStyle& st) {
   TextImage img;
@@ -211,7 +233,9 @@ TextImage Text2D::Render(const std::string& utf8, const TextStyle& st) {
   std::string key = st.font + '\x1f' + std::to_string(st.sizePx) + '\x1f' + std::to_string(st.lineSpacing) + '\x1f' +
                     std::to_string(int(st.align)) + '\x1f' + std::to_string(st.maxWidth) + '\x1f' +
                     (st.bold ? "b" : "") + '\x1f' + utf8;
-  auto& cache = Cache();
+  TextImages* images = Images();
+  std::unordered_map<std::string, TextImage> scratch;  // no world: nothing is kept
+  auto& cache = images ? images->byKey : scratch;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   if (cache.size() > 512) cache.clear();  // labels change often (counters); keep memory bounded
   Resolved r = Resolve(st);

@@ -5,24 +5,21 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <mutex>
-#include <unordered_map>
 
+#include "platform/core/asset_service.h"
 #include "platform/log/log.h"
 #include "platform/render/gpu.h"
 
 namespace zs {
 namespace {
-struct Registry {
-  std::unordered_map<std::string, TexturePtr> cache;  // by path
-  std::vector<std::weak_ptr<Texture>> live;
-};
-Registry& Reg() {
-  static Registry r;
-  return r;
+// Every texture made here, so a new GL context can upload them again. Weak: it keeps nothing
+// alive (the world's asset service and the users own textures).
+std::vector<std::weak_ptr<Texture>>& LiveList() {
+  static std::vector<std::weak_ptr<Texture>> live;
+  return live;
 }
 TexturePtr Track(TexturePtr t) {
-  auto& live = Reg().live;
+  auto& live = LiveList();
   if (live.size() > 64 && live.size() % 64 == 0)
     std::erase_if(live, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
   live.push_back(t);
@@ -83,22 +80,26 @@ TexturePtr Textures::Decode(const std::string& name, const std::vector<uint8_t>&
 }
 
 TexturePtr Textures::Load(const std::string& path) {
-  auto& reg = Reg();
-  if (auto it = reg.cache.find(path); it != reg.cache.end()) return it->second;
+  const std::string key = AssetService::Normalise(path);
+  AssetService* assets = AssetService::Current();
+  if (assets)
+    if (auto hit = assets->Find<Texture>(key)) return hit;
   std::string error;
   TexturePtr tex;
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(key, std::ios::binary);
   if (!f) {
     error = "missing image";
   } else {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    tex = Decode(path, bytes, &error);
+    tex = Decode(key, bytes, &error);
   }
   if (!tex) {
-    Log::Warning("Image " + path + ": " + error + "; drawing a magenta placeholder");
-    tex = Magenta(path);
+    // Once per world, even when the placeholder was unloaded and is made again.
+    if (AssetService::FirstTime("image:" + key))
+      Log::Warning("Image " + key + ": " + error + "; drawing a magenta placeholder");
+    tex = Magenta(key);
   }
-  reg.cache[path] = tex;
+  if (assets) assets->Put(key, tex);
   return tex;
 }
 
@@ -138,11 +139,13 @@ bool Textures::WritePng(const std::string& path, int w, int h, const uint8_t* rg
 
 std::vector<TexturePtr> Textures::Live() {
   std::vector<TexturePtr> out;
-  for (auto& w : Reg().live)
+  for (auto& w : LiveList())
     if (auto t = w.lock()) out.push_back(t);
   return out;
 }
 
-void Textures::ClearCache() { Reg().cache.clear(); }
+void Textures::ClearCache() {
+  if (AssetService* assets = AssetService::Current()) assets->Forget<Texture>();
+}
 
 }  // namespace zs

@@ -60,8 +60,9 @@ inline constexpr int kMaxTextureSide = 8192;
 inline constexpr size_t kMaxTextureBytes = size_t(64) << 20;
 
 struct Textures {
-  /// Loads a PNG file (cached by path). Missing, corrupt or too large files log one warning
-  /// naming the file and answer a magenta placeholder (never null).
+  /// Loads a PNG file, cached in the current world's assets by normalised path (uncached
+  /// without a world). Missing, corrupt or too large files log one warning naming the file
+  /// (once per world) and answer a magenta placeholder (never null).
   static TexturePtr Load(const std::string& path);
   /// Loads a PNG from memory; null with `error` set on failure (no placeholder, no log).
   static TexturePtr Decode(const std::string& name, const std::vector<uint8_t>& bytes, std::string* error);
@@ -73,7 +74,7 @@ struct Textures {
   static bool WritePng(const std::string& path, int w, int h, const uint8_t* rgba, std::string* error);
   /// Every texture still alive that was made by this module (for reloading after context loss).
   static std::vector<TexturePtr> Live();
-  /// Forgets cached loads (tests, scene changes); textures still held stay valid.
+  /// Forgets the current world's cached loads; textures still held stay valid.
   static void ClearCache();
 };
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "platform/content/loader.h"
+#include "platform/core/asset_service.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 
@@ -118,18 +118,8 @@ int SkeletonData::InternKey(const std::string& n) {
   return int(keys.size()) - 1;
 }
 
-namespace {
-std::map<std::string, std::weak_ptr<const SkeletonData>>& Cache() {
-  static std::map<std::string, std::weak_ptr<const SkeletonData>> c;
-  return c;
-}
-}  // namespace
-
 SkeletonDataPtr LoadSkeletonData(const std::string& path) {
   if (path.empty()) return nullptr;
-  auto& cache = Cache();
-  if (auto it = cache.find(path); it != cache.end())
-    if (auto live = it->second.lock()) return live;
   // Absolute paths and paths starting with "./" are used as they are (tools, tests; content
   // fields refuse both). Any other path must stay inside the assets folder.
   std::string base = path;
@@ -141,6 +131,13 @@ SkeletonDataPtr LoadSkeletonData(const std::string& path) {
     base = (World::Current() ? World::Current()->config().assetsDir : std::string("assets")) + "/" + path;
   }
   if (base.size() > 5 && base.compare(base.size() - 5, 5, ".json") == 0) base.resize(base.size() - 5);
+  // Keyed by the file it reads, like every other asset: "skeletons/logo", "skeletons/logo.json"
+  // and the same file under another spelling share one entry, and another assets folder
+  // never does.
+  const std::string key = AssetService::Normalise(base + ".json");
+  AssetService* assets = AssetService::Current();
+  if (assets)
+    if (auto hit = assets->Find<SkeletonData>(key)) return hit;
   const std::string jsonPath = base + ".json", atlasPath = base + ".atlas";
   std::string error;
   auto atlas = Atlas::Load(atlasPath, &error);
@@ -162,11 +159,12 @@ SkeletonDataPtr LoadSkeletonData(const std::string& path) {
   }
   size_t slash = base.find_last_of('/');
   data->name = slash == std::string::npos ? base : base.substr(slash + 1);
-  SkeletonDataPtr out = data;
-  cache[path] = out;
-  return out;
+  if (assets) assets->Put(key, data);
+  return data;
 }
 
-void ClearSkeletonDataCache() { Cache().clear(); }
+void ClearSkeletonDataCache() {
+  if (AssetService* assets = AssetService::Current()) assets->Forget<SkeletonData>();
+}
 
 }  // namespace zs

@@ -188,10 +188,11 @@ struct SkeletonJson {
                                             std::string* error, float scale = 1);
 };
 
-/// Loads "<assets>/<path>.json" with the atlas "<assets>/<path>.atlas" beside it (cached while
-/// used). A missing or malformed asset logs one error naming the file and answers null.
+/// Loads "<assets>/<path>.json" with the atlas "<assets>/<path>.atlas" beside it, cached in the
+/// current world's assets by the normalised path of the .json file. A missing or malformed
+/// asset logs one error naming the file and answers null.
 SkeletonDataPtr LoadSkeletonData(const std::string& path);
-/// Forgets cached skeleton data (tests).
+/// Forgets the current world's cached skeleton data; data still held stays valid.
 void ClearSkeletonDataCache();
 
 }  // namespace zs

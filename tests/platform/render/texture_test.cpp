@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "platform/content/resources.h"
 #include "platform/content/value.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
@@ -10,12 +13,14 @@
 #include "platform/render/sprite.h"
 #include "platform/render/text.h"
 #include "platform/render/texture.h"
+#include "support/test_world.h"
 
 namespace zs {
 namespace {
 
 namespace fs = std::filesystem;
 
+// Loads are cached by the world: each test gets a fresh one over its own assets folder.
 class TextureFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -23,9 +28,12 @@ class TextureFiles : public ::testing::Test {
     fs::create_directories(dir_);
     Log::Clear();
     Log::SetStderrEnabled(false);
-    Textures::ClearCache();
+    WorldConfig cfg;
+    cfg.assetsDir = dir_.string();
+    world_ = std::make_unique<World>(cfg);
   }
   void TearDown() override {
+    world_.reset();
     fs::remove_all(dir_);
     Log::SetStderrEnabled(true);
   }
@@ -37,6 +45,7 @@ class TextureFiles : public ::testing::Test {
     return n;
   }
   fs::path dir_;
+  std::unique_ptr<World> world_;
 };
 
 // Writes a PNG whose header claims w x h (the data after it is only valid for small sizes).
@@ -62,8 +71,11 @@ TEST_F(TextureFiles, BadImagesGiveMagentaAndOneWarningNamingTheFile) {
     ASSERT_TRUE(t) << name;
     EXPECT_TRUE(t->placeholder) << name;
     EXPECT_EQ(t->GetPixel(0, 0), Color::Magenta()) << name;
-    Textures::Load(Path(name));  // cached: no second warning
-    EXPECT_EQ(Warnings(name), 1) << name;
+    EXPECT_EQ(Textures::Load(Path(name)), t) << name << ": cached";
+    t.reset();
+    world_->assets().UnloadUnused();
+    EXPECT_TRUE(Textures::Load(Path(name))->placeholder) << name << ": made again after unloading";
+    EXPECT_EQ(Warnings(name), 1) << name << ": said once in this world";
   }
 }
 
@@ -79,9 +91,6 @@ TEST_F(TextureFiles, PngRoundTripKeepsRowsTopFirst) {
 }
 
 TEST_F(TextureFiles, SpriteLoadResolvesUnderTheAssetsFolder) {
-  WorldConfig cfg;
-  cfg.assetsDir = dir_.string();
-  World w(cfg);
   fs::create_directories(dir_ / "Sprites");
   std::vector<uint8_t> px(16 * 8 * 4, 200);
   ASSERT_TRUE(Textures::WritePng(Path("Sprites/Leaf.png"), 16, 8, px.data(), nullptr));
@@ -90,9 +99,25 @@ TEST_F(TextureFiles, SpriteLoadResolvesUnderTheAssetsFolder) {
   EXPECT_FALSE(s->texture->placeholder);
   EXPECT_FLOAT_EQ(s->size().x, 0.16f);
   EXPECT_FLOAT_EQ(s->size().y, 0.08f);
+  EXPECT_EQ(Sprite::Load("Sprites/./Leaf.png"), s) << "one key per file, however it is spelt";
+  EXPECT_EQ(s->texture, Textures::Load(Path("Sprites/Leaf.png")));
+}
+
+TEST_F(TextureFiles, WithoutAWorldNothingIsCached) {
+  std::vector<uint8_t> px(4 * 4, 255);
+  ASSERT_TRUE(Textures::WritePng(Path("a.png"), 2, 2, px.data(), nullptr));
+  world_.reset();
+  ASSERT_EQ(World::Current(), nullptr);
+  TexturePtr a = Textures::Load(Path("a.png"));
+  EXPECT_FALSE(a->placeholder);
+  EXPECT_NE(Textures::Load(Path("a.png")), a);
+  Textures::Load(Path("gone.png"));
+  Textures::Load(Path("gone.png"));
+  EXPECT_EQ(Warnings("gone.png"), 2) << "no world, no memory of what was said";
 }
 
 TEST(Shapes, RasterisesFillOutlineAndSharesByDescription) {
+  World w;
   ShapeDesc d;
   d.kind = ShapeDesc::Kind::Circle;
   d.size = {40, 40};
@@ -118,6 +143,93 @@ TEST(Shapes, RasterisesFillOutlineAndSharesByDescription) {
   EXPECT_EQ(p->GetPixel(17, 2).a, 0.f);    // top-right: outside
 }
 
+// Pixel centres well inside a shape are opaque fill and those well outside are clear, in every
+// quadrant, for odd and even sizes (the rasteriser computes one quadrant and mirrors it).
+TEST(Shapes, EveryQuadrantMatchesTheGeometry) {
+  World w;
+  struct Case {
+    const char* name;
+    ShapeDesc::Kind kind;
+    Vec2 size;
+    float radius;
+    std::function<float(float x, float y, Vec2 half)> inside;  // > 0 inside, < 0 outside (pixels)
+  };
+  auto ellipse = [](float x, float y, Vec2 h) {
+    return (1 - std::sqrt(x * x / (h.x * h.x) + y * y / (h.y * h.y))) * std::min(h.x, h.y);
+  };
+  auto rect = [](float x, float y, Vec2 h) { return std::min(h.x - std::fabs(x), h.y - std::fabs(y)); };
+  std::vector<Case> cases = {
+      {"even circle", ShapeDesc::Kind::Circle, {40, 40}, 0, ellipse},
+      {"odd circle", ShapeDesc::Kind::Circle, {41, 41}, 0, ellipse},
+      {"odd ellipse", ShapeDesc::Kind::Ellipse, {41, 23}, 0, ellipse},
+      {"even by odd rect", ShapeDesc::Kind::Rect, {8, 5}, 0, rect},
+      {"odd roundrect", ShapeDesc::Kind::RoundRect, {31, 21}, 4, rect},
+  };
+  for (auto& c : cases) {
+    ShapeDesc d;
+    d.kind = c.kind;
+    d.size = c.size;
+    d.radius = c.radius;
+    d.fill = {0.2f, 0.4f, 0.6f, 1};
+    TexturePtr t = Shapes::Rasterize(d);
+    ASSERT_EQ(t->width(), int(c.size.x)) << c.name;
+    Vec2 half = c.size * 0.5f;
+    for (int y = 0; y < t->height(); ++y)
+      for (int x = 0; x < t->width(); ++x) {
+        float px = x + 0.5f - half.x, py = (t->height() - 1 - y) + 0.5f - half.y;
+        float in = c.inside(px, py, half);
+        // Round corners cut into the rectangle: only their flat sides are checked as inside.
+        bool corner = c.radius > 0 && std::fabs(px) > half.x - c.radius && std::fabs(py) > half.y - c.radius;
+        if (in > 1.5f && !corner) {
+          ASSERT_EQ(t->GetPixel(x, y), d.fill) << c.name << " at " << x << "," << y;
+        } else if (in < -1.5f) {
+          ASSERT_EQ(t->GetPixel(x, y).a, 0.f) << c.name << " at " << x << "," << y;
+        }
+      }
+  }
+}
+
+// Two objects with the same shape, in content: drawn once, and not again on a second load.
+TEST(Shapes, IdenticalShapesInContentAreDrawnOnceAndCopiesKeepThem) {
+  std::string dir = test::MakeTempDir();
+  fs::create_directories(dir + "/Resources");
+  const char* shape = R"({"shape": "circle", "size": 64, "fill": [1, 0, 0, 1], "label": "1/2"})";
+  std::ofstream(dir + "/Resources/Twins.json") << R"({"name": "Twins", "children": [)"
+      << R"({"name": "A", "components": [{"type": "SpriteRenderer", "sprite": )" << shape << "}]},"
+      << R"({"name": "B", "components": [{"type": "SpriteRenderer", "sprite": )" << shape << "}]}]}";
+  {
+    test::TestWorld tw(dir);
+    auto spriteOf = [](GameObject* root, const char* child) {
+      return root->transform()->Find(child)->gameObject()->GetComponent<SpriteRenderer>()->sprite();
+    };
+    auto shapeTextures = [&] {
+      size_t n = 0;
+      tw->assets().ForEach<Texture>([&](const std::string& key, const TexturePtr&) { n += key.rfind("shape:", 0) == 0; });
+      return n;
+    };
+    GameObject* first = Instantiate(Resources::Load("Twins"));
+    ASSERT_TRUE(first);
+    SpritePtr a = spriteOf(first, "A");
+    ASSERT_TRUE(a && a->texture);
+    EXPECT_FALSE(a->texture->placeholder);
+    EXPECT_EQ(spriteOf(first, "B")->texture, a->texture);
+    EXPECT_EQ(shapeTextures(), 1u);
+
+    tw->assets().Forget<Prefab>();  // the template is read again; its shape is not drawn again
+    GameObject* second = Instantiate(Resources::Load("Twins"));
+    EXPECT_EQ(spriteOf(second, "A")->texture, a->texture);
+    EXPECT_EQ(shapeTextures(), 1u);
+
+    // A copy of a live object writes the sprite's name and reads it back: the same shape.
+    GameObject* copy = Instantiate(first);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(spriteOf(copy, "A"), a);
+    EXPECT_TRUE(tw.Errors().empty());
+    EXPECT_TRUE(tw.Warnings().empty());
+  }
+  fs::remove_all(dir);
+}
+
 TEST(Shapes, ContentDescriptionsAndTheirErrors) {
   std::string err;
   auto parse = [](const char* json) { return ParseJson(json, nullptr).value_or(Value()); };
@@ -137,6 +249,7 @@ TEST(Shapes, ContentDescriptionsAndTheirErrors) {
 }
 
 TEST(Text, RendersWithTheSystemFontAndMarksUnknownFonts) {
+  World w;
   if (!Text2D::HasFont("DejaVuSans")) GTEST_SKIP() << "DejaVuSans.ttf is not installed";
   Log::SetStderrEnabled(false);
   TextStyle st;
