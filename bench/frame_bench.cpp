@@ -26,8 +26,10 @@ class Spin : public Component {
 // only the check of a wait that never ends.
 Routine Waiter(bool everyFrame) {
   for (;;) {
-    if (everyFrame) co_await NextFrame{};
-    else co_await WaitForSeconds{0.05f};
+    if (everyFrame)
+      co_await NextFrame{};
+    else
+      co_await WaitForSeconds{0.05f};
   }
 }
 
@@ -46,7 +48,8 @@ void BM_Frame(benchmark::State& st) {
     objs[size_t(i) % objs.size()]->GetComponent<Spin>()->StartCoroutine(Waiter(i % 2 == 0));
 #ifdef ZS_BENCH_TWEENS
   for (int i = 0; i < tweens; ++i)
-    Tweens::DOMove(objs[size_t(i) % objs.size()]->transform(), Vec3{float(i), 1, 0}, 1000.f).SetLoops(-1, LoopType::Yoyo);
+    Tweens::DOMove(objs[size_t(i) % objs.size()]->transform(), Vec3{float(i), 1, 0}, 1000.f)
+        .SetLoops(-1, LoopType::Yoyo);
 #else
   (void)tweens;
 #endif

@@ -40,7 +40,8 @@ void BM_Mix(benchmark::State& state) {
     }
   }
   const double audioSeconds = double(state.iterations()) * frames / kOut;
-  state.counters["rt_pct"] = benchmark::Counter(audioSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["rt_pct"] =
+      benchmark::Counter(audioSeconds / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Mix)->Args({32, 1024})->Args({32, 256})->Args({8, 1024})->Unit(benchmark::kMicrosecond);
 

@@ -15,11 +15,13 @@ namespace {
 std::string MakeSkeletonJson(int bones) {
   std::string b = R"({"name":"b0"})", tl;
   for (int i = 1; i < bones; ++i) {
-    b += R"(,{"name":"b)" + std::to_string(i) + R"(","parent":"b)" + std::to_string((i - 1) / 2) + R"(","x":10,"rotation":5})";
+    b += R"(,{"name":"b)" + std::to_string(i) + R"(","parent":"b)" + std::to_string((i - 1) / 2) +
+         R"(","x":10,"rotation":5})";
   }
   for (int i = 0; i < bones; ++i) {
     if (i) tl += ",";
-    tl += R"("b)" + std::to_string(i) + R"(":{"rotate":[{"value":0,"curve":[0.2,0,0.4,20]},{"time":0.6,"value":20},{"time":1.2,"value":0}],)"
+    tl += R"("b)" + std::to_string(i) +
+          R"(":{"rotate":[{"value":0,"curve":[0.2,0,0.4,20]},{"time":0.6,"value":20},{"time":1.2,"value":0}],)"
           R"("translate":[{"x":0,"y":0},{"time":0.5,"x":4,"y":2},{"time":1.2}],)"
           R"("scale":[{"curve":[0.2,1,0.4,1.1,0.2,1,0.4,1.1]},{"time":0.6,"x":1.1,"y":1.1},{"time":1.2}]})";
   }

@@ -59,8 +59,10 @@ Color Hue(int i) { return {float(i % 7) / 7, float(i % 11) / 11, float(i % 13) /
 // Builds the moving-sprite scene in `w` with its sprites over `textures` textures; with `dev`
 // null the frame is built but not drawn.
 void MakeScene(World& w, RenderDevice* dev, int n, int textures = 1) {
-  if (dev) w.Sys<RenderSystem>()->device(dev);
-  else w.Sys<RenderSystem>()->alwaysBuild = true;
+  if (dev)
+    w.Sys<RenderSystem>()->device(dev);
+  else
+    w.Sys<RenderSystem>()->alwaysBuild = true;
   auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
   cam->orthographicSize(kH / 2.f);
   std::vector<SpritePtr> sprites;
@@ -93,7 +95,10 @@ WorldConfig Config() {
 
 void EngineFrames(benchmark::State& st, int n, int textures) {
   OffscreenTarget* t = Target();
-  if (!t) { st.SkipWithError("no GL context"); return; }
+  if (!t) {
+    st.SkipWithError("no GL context");
+    return;
+  }
   World w(Config());
   MakeScene(w, &t->device(), n, textures);
   glFinish();  // the warm-up frame must not spill into the first timed one
@@ -149,11 +154,17 @@ GLuint Program() {
   return p;
 }
 
-struct V { float x, y, u, v; uint32_t c; };
+struct V {
+  float x, y, u, v;
+  uint32_t c;
+};
 
 void BM_RawQuads(benchmark::State& st) {
   OffscreenTarget* t = Target();
-  if (!t) { st.SkipWithError("no GL context"); return; }
+  if (!t) {
+    st.SkipWithError("no GL context");
+    return;
+  }
   auto* dev = dynamic_cast<GlDevice*>(&t->device());
   dev->makeCurrent();
   const int n = int(st.range(0));

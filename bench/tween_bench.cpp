@@ -31,7 +31,9 @@ void MakeMixed(int tweens, std::vector<float>& values) {
     Tweens::DOScale(t, 2.f, 0.7f).SetEase(Ease::InOutQuad).SetLoops(-1, LoopType::Yoyo);
     Tweens::DOLocalRotate(t, {0, 0, 90}, 2).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
     Tweens::DOFade(tint, 0, 0.9f).SetEase(Ease::InOutFlash, 3).SetLoops(-1, LoopType::Restart);
-    Tweens::TweenFloat(go, [v] { return *v; }, [v](float x) { *v = x; }, 1, 1.1f).SetLoops(-1, LoopType::Yoyo);
+    Tweens::TweenFloat(
+        go, [v] { return *v; }, [v](float x) { *v = x; }, 1, 1.1f)
+        .SetLoops(-1, LoopType::Yoyo);
   }
 }
 

@@ -24,6 +24,16 @@ if [ $all = 1 ]; then
   # (a double free at run time). Name the lambda on the line before, then await it.
   hits=$(grep -rnE 'co_await[^;]*\[[^]&[:space:]]' src tests --include='*.cpp' --include='*.h' | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' | grep -v 'lint-ok' || true)
   report "co_await with a capturing lambda inside it (name the lambda first):" "$hits"
+
+  # One format for the tree (.clang-format); fix with: clang-format -i FILE
+  if command -v clang-format >/dev/null 2>&1; then
+    hits=$(find src tests tools bench cmake \( -name '*.cpp' -o -name '*.h' \) -print0 |
+           xargs -0 -r clang-format --dry-run 2>&1 | grep -oE '^[^:]+:[0-9]+:[0-9]+: (warning|error)' |
+           cut -d: -f1 | sort -u || true)
+    report "files that differ from .clang-format (run clang-format -i on them):" "$hits"
+  else
+    echo "clang-format not installed: format check skipped"
+  fi
 fi
 
 # Layers. Third-party libraries are private to the platform layer; their system-wide headers

@@ -20,8 +20,7 @@ std::vector<std::string> AssetsCandidates(const std::string& exeDir, const std::
 }
 
 std::optional<std::string> FindAssets(const std::vector<std::string>& candidates,
-                                      const std::function<bool(const std::string&)>& isAssets,
-                                      std::string* error) {
+                                      const std::function<bool(const std::string&)>& isAssets, std::string* error) {
   for (auto& c : candidates)
     if (isAssets(c)) return c;
   if (error) {

@@ -16,8 +16,7 @@ std::vector<std::string> AssetsCandidates(const std::string& exeDir, const std::
 /// The first candidate that `isAssets` accepts; nullopt with a one-line `error` that names
 /// every folder tried and --assets otherwise.
 std::optional<std::string> FindAssets(const std::vector<std::string>& candidates,
-                                      const std::function<bool(const std::string&)>& isAssets,
-                                      std::string* error);
+                                      const std::function<bool(const std::string&)>& isAssets, std::string* error);
 
 /// The folder of the running executable (/proc/self/exe, else the folder part of `argv0`);
 /// empty when neither tells.

@@ -127,10 +127,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (out.empty()) return a + " needs " + what + ", not an empty text";
       return std::nullopt;
     };
-    if (a == "--headless") o.headless = true;
-    else if (a == "--stats") o.stats = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--stats")
+      o.stats = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
     else if (a == "--seconds") {
       std::string v = value();
       double d;

@@ -16,13 +16,13 @@ struct Options {
   std::optional<int64_t> frames;          ///< stop after this many frames (>= 1)
   double fixedDt = 1.0 / 60.0;            ///< headless frame delta, seconds in [1e-4, 1]
   uint64_t seed = 0;
-  std::string assets;                     ///< empty: looked for (app/assets_dir.h)
-  std::string dataDir;                    ///< empty: the default user data folder
-  std::string trace;                      ///< file, "-" for stdout, empty: none
+  std::string assets;   ///< empty: looked for (app/assets_dir.h)
+  std::string dataDir;  ///< empty: the default user data folder
+  std::string trace;    ///< file, "-" for stdout, empty: none
   std::string script;
-  int screenW = 1024, screenH = 768;     ///< pixels, each 16..16384
+  int screenW = 1024, screenH = 768;  ///< pixels, each 16..16384
   std::string screenshotDir;
-  double screenshotEvery = 1.0;           ///< seconds of game time, >= 1e-3
+  double screenshotEvery = 1.0;  ///< seconds of game time, >= 1e-3
   bool stats = false;
   std::string autoplay;
   std::string startScene = "Logo";

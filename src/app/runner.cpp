@@ -81,8 +81,9 @@ int Main(int argc, char** argv) {
 
   if (o.assets.empty()) {
     // A folder counts when it has the scenes, so an unrelated ./assets is passed over.
-    auto found = FindAssets(AssetsCandidates(ExecutableDir(argc > 0 ? argv[0] : nullptr), ZS_ASSETS_FROM_BIN),
-                            [](const std::string& d) { return IsDir(d + "/scenes"); }, &err);
+    auto found = FindAssets(
+        AssetsCandidates(ExecutableDir(argc > 0 ? argv[0] : nullptr), ZS_ASSETS_FROM_BIN),
+        [](const std::string& d) { return IsDir(d + "/scenes"); }, &err);
     if (!found) return Fail(err);
     o.assets = *found;
   }

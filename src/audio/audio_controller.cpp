@@ -44,8 +44,10 @@ AudioSource* AudioController::Play(const std::string& audioName, bool doLoop, fl
     src->Stop();
   }
   // The volume goes on before the start so the start is traced with it; same frame, same sound.
-  if (explicitVolume) src->volume(volume);
-  else if (index < m_soundVolumeCacher.size()) src->volume(m_soundVolumeCacher[index] * p_MasterVolume);
+  if (explicitVolume)
+    src->volume(volume);
+  else if (index < m_soundVolumeCacher.size())
+    src->volume(m_soundVolumeCacher[index] * p_MasterVolume);
   src->Play();
   return src;
 }
@@ -86,7 +88,11 @@ void AudioController::DecreaseVolumnAndStop(const std::string& audioName, float 
   ForEntries(audioName, [&](AudioSource* s) {
     Ref<AudioSource> ref = s;
     Tweens::TweenFloat(
-        s, [ref] { return ref ? ref->volume() : 0.f; }, [ref](float v) { if (ref) ref->volume(v); }, value, speed)
+        s, [ref] { return ref ? ref->volume() : 0.f; },
+        [ref](float v) {
+          if (ref) ref->volume(v);
+        },
+        value, speed)
         .OnComplete(Bind(s, [ref] {
           if (!ref) return;
           ref->loop(false);

@@ -70,12 +70,14 @@ class AudioController : public zs::Component {
   bool Refused(const std::string& name) const;
   /// Source of entry `i`, null when the lists disagree or it is gone.
   zs::AudioSource* EntrySource(size_t i) const;
-  template <class F> void ForEntries(const std::string& name, F&& f) const {
+  template <class F>
+  void ForEntries(const std::string& name, F&& f) const {
     for (size_t i = 0; i < m_audioNameList.size(); ++i)
       if (m_audioNameList[i] == name)
         if (zs::AudioSource* s = EntrySource(i)) f(s);
   }
-  template <class F> void ForAll(F&& f) const {
+  template <class F>
+  void ForAll(F&& f) const {
     for (size_t i = 0; i < m_audioSourceList.size(); ++i)
       if (zs::AudioSource* s = m_audioSourceList[i].get()) f(s);
   }

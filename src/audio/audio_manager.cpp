@@ -5,8 +5,8 @@
 #include "frame/game_utils.h"
 #include "platform/content/fields.h"
 #include "platform/core/game_object.h"
-#include "platform/core/world.h"
 #include "platform/core/singleton.h"
+#include "platform/core/world.h"
 
 using namespace zs;
 
@@ -83,8 +83,10 @@ void AudioWorker::RunCallback() {
 void AudioWorker::Kill(bool doExecuteCallback) {
   bool wasFinished = m_Finished;
   Finish();
-  if (doExecuteCallback && !wasFinished) RunCallback();
-  else m_CallBack.reset();
+  if (doExecuteCallback && !wasFinished)
+    RunCallback();
+  else
+    m_CallBack.reset();
 }
 
 void AudioWorker::Update() {
@@ -253,4 +255,6 @@ void AudioClipGetter::Start() {
   for (const AudioClipPtr& c : p_AudioClipList) AudioManager::Instance()->AddAudioClip(c);
 }
 
-void AudioClipGetter::Fields(FieldList<AudioClipGetter>& f) { f.add("p_AudioClipList", &AudioClipGetter::p_AudioClipList); }
+void AudioClipGetter::Fields(FieldList<AudioClipGetter>& f) {
+  f.add("p_AudioClipList", &AudioClipGetter::p_AudioClipList);
+}

@@ -23,8 +23,8 @@ class AudioManager;
 /// One play of the service: a source made for it, the clip, and the end callback.
 class AudioWorker : public std::enable_shared_from_this<AudioWorker> {
  public:
-  AudioWorker(AudioManager* audioManager, std::string audioClipName, float volume, bool isLoop,
-              bool doPlayOnAwake, zs::Action callback);
+  AudioWorker(AudioManager* audioManager, std::string audioClipName, float volume, bool isLoop, bool doPlayOnAwake,
+              zs::Action callback);
 
   zs::Ref<AudioManager> m_AudioManager;
   zs::Ref<zs::AudioSource> m_AudioSource;

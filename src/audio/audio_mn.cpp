@@ -4,9 +4,9 @@
 #include "platform/content/fields.h"
 #include "platform/content/resources.h"
 #include "platform/core/game_object.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/tween/tween.h"
-#include "platform/core/singleton.h"
 
 using namespace zs;
 
@@ -22,8 +22,10 @@ struct ClipWait {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {
-    if (seconds > 0) WaitForSeconds{seconds}.await_suspend(h);
-    else EndOfFrame{}.await_suspend(h);
+    if (seconds > 0)
+      WaitForSeconds{seconds}.await_suspend(h);
+    else
+      EndOfFrame{}.await_suspend(h);
   }
   void await_resume() const noexcept {}
 };
@@ -95,7 +97,10 @@ void AudioBank::PlayAudioSetting(const std::string& _Name, bool _IsLoop, float _
   size_t index = m_ListAudioSourceST.size();
   for (size_t i = 0; i < m_ListAudioSourceST.size(); ++i) {
     AudioSource* s = m_ListAudioSourceST[i].get();
-    if (s && !s->isPlaying()) { index = i; break; }
+    if (s && !s->isPlaying()) {
+      index = i;
+      break;
+    }
   }
   if (index == m_ListAudioSourceST.size()) return;  // all five busy
   AudioSource* src = m_ListAudioSourceST[index].get();
@@ -174,7 +179,11 @@ void AudioBank::SetVolumeAudioST(const std::string& _Name, float _Value, float _
     AudioSource* s = ref.get();
     if (!s || !s->clip() || s->clip()->name() != _Name) continue;
     Tweens::TweenFloat(
-        s, [ref] { return ref ? ref->volume() : 0.f; }, [ref](float v) { if (ref) ref->volume(v); }, _Value, _Speed);
+        s, [ref] { return ref ? ref->volume() : 0.f; },
+        [ref](float v) {
+          if (ref) ref->volume(v);
+        },
+        _Value, _Speed);
     return;
   }
 }

@@ -32,13 +32,14 @@ void StbSoundPlayerBase::InitPlayer() {
     StartCoroutine(GameUtils::DelayCallBack(p_delayTimeSetup, Bind(this, [this] { SetupEvent(); })));
   if (p_unmuteAffter > 0)
     StartCoroutine(GameUtils::DelayCallBack(p_unmuteAffter, Bind(this, [this] {
-      if (AudioController* c = p_audioController.get()) c->UnMute();
-      if (!p_reset) return;
-      SkeletonPlayer* p = p_skeAnim.get();
-      if (!p) p = ExtraPlayer();
-      if (!p || !p->state()) return;
-      if (TrackEntryPtr cur = p->state()->GetCurrent(0)) p->state()->SetAnimation(0, cur->animationName(), p_loop);
-    })));
+                                              if (AudioController* c = p_audioController.get()) c->UnMute();
+                                              if (!p_reset) return;
+                                              SkeletonPlayer* p = p_skeAnim.get();
+                                              if (!p) p = ExtraPlayer();
+                                              if (!p || !p->state()) return;
+                                              if (TrackEntryPtr cur = p->state()->GetCurrent(0))
+                                                p->state()->SetAnimation(0, cur->animationName(), p_loop);
+                                            })));
   if (p_autoSetup) SetupEvent();
   if (p_turnOffSound)
     if (AudioController* c = p_audioController.get()) c->Mute();
@@ -60,9 +61,8 @@ void StbSoundPlayerBase::Listen() {
     if (!st || st->serial() == listened.serial) return;
     listened.serial = st->serial();
     AnimationListeners l;
-    l.event = Bind<TrackEntry&, const Event&>(this, [this](TrackEntry&, const Event& e) {
-      ProcessEventSpine(e.name(), e.volume);
-    });
+    l.event = Bind<TrackEntry&, const Event&>(
+        this, [this](TrackEntry&, const Event& e) { ProcessEventSpine(e.name(), e.volume); });
     l.start = Bind<TrackEntry&>(this, [this](TrackEntry& e) { OnAnimationStart(e.animationName()); });
     listened.id = st->AddListener(std::move(l));
   };
@@ -214,8 +214,10 @@ void StbSoundPlayerAlphabet::PlayAudio(const std::string& soundName, bool _Loop,
   AudioController* c = p_audioController.get();
   if (!c) return;
   OnPlaySound();
-  if (_IsDupli) c->PlayAudioNameDuplicated(soundName, _Loop, _Volume);
-  else c->PlayAudioName(soundName, _Loop, _Volume, p_ignorePlayingSound);
+  if (_IsDupli)
+    c->PlayAudioNameDuplicated(soundName, _Loop, _Volume);
+  else
+    c->PlayAudioName(soundName, _Loop, _Volume, p_ignorePlayingSound);
 }
 
 void StbSoundPlayerAlphabet::Fields(FieldList<StbSoundPlayerAlphabet>& f) {

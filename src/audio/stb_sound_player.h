@@ -97,14 +97,18 @@ class StbSoundPlayerBase : public zs::Component {
   /// The suffix rules of an event name: none plays once, "LOOP" loops, "CONT" plays a
   /// duplicate alongside, "STOP" fades out, anything else plays once. `play` is the player's
   /// own PlayAudio(sound, loop, volume, duplicate).
-  template <class Play> void PlayBySuffix(const std::string& name, float volume, Play&& play) {
+  template <class Play>
+  void PlayBySuffix(const std::string& name, float volume, Play&& play) {
     std::string sound, suffix;
     bool hasSuffix = false;
     SplitEventName(name, sound, suffix, hasSuffix);
-    if (hasSuffix && suffix == "STOP") StopAudio(sound);
-    else play(sound, hasSuffix && suffix == "LOOP", volume, hasSuffix && suffix == "CONT");
+    if (hasSuffix && suffix == "STOP")
+      StopAudio(sound);
+    else
+      play(sound, hasSuffix && suffix == "LOOP", volume, hasSuffix && suffix == "CONT");
   }
-  template <class C> static void BaseFields(zs::FieldList<C>& f) {
+  template <class C>
+  static void BaseFields(zs::FieldList<C>& f) {
     f.add("p_skeAnim", &StbSoundPlayerBase::p_skeAnim)
         .add("p_audioController", &StbSoundPlayerBase::p_audioController)
         .add("p_autoSetup", &StbSoundPlayerBase::p_autoSetup)

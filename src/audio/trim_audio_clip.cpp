@@ -20,9 +20,15 @@ AudioClipPtr CTrimAudioClip::TrimAudioClip(const AudioClipPtr& audioClip, float 
 
   size_t first = total, last = total;
   for (size_t i = 0; i < total; ++i)
-    if (samples[i] > trimValue) { first = i; break; }
+    if (samples[i] > trimValue) {
+      first = i;
+      break;
+    }
   for (size_t i = total; i-- > 0;)
-    if (samples[i] > trimValue) { last = i; break; }
+    if (samples[i] > trimValue) {
+      last = i;
+      break;
+    }
   if (first == total) return audioClip;  // nothing above the threshold: keep the clip as it is
 
   const int frames = int((last - first) / size_t(channels));

@@ -84,7 +84,7 @@ void MyBoneCtroll::DriveBones(SkeletonPlayer& player) {
     }
     // Re-read the bone from the live skeleton: a rebuilt skeleton frees the old bones.
     b.p_Bone = (b.m_BoneIndex >= 0 && b.m_BoneIndex < int(skel->bones().size())) ? &skel->bones()[size_t(b.m_BoneIndex)]
-                                                                                : nullptr;
+                                                                                 : nullptr;
     if (!b.p_Bone) {
       Log::Error("Bone NULL");
       continue;

@@ -25,7 +25,8 @@ class DataControllBone {
 };
 
 /// Content form: {"p_IsUpdate": true, "p_NameBone": "Plate", "p_Target": "Path/To/Target"}.
-template <> struct zs::FieldCodec<DataControllBone> {
+template <>
+struct zs::FieldCodec<DataControllBone> {
   static bool Read(const Value& v, DataControllBone& out, ReadContext& ctx);
   static Value Write(const DataControllBone& b, const WriteContext& w);
 };

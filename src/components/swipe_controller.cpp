@@ -62,8 +62,10 @@ void SwipeController::FindMainCard() {
   m_CurMainCardIndex = index;
   float x = p_CardList[size_t(index)]->transform()->position().x;
   const int last = int(p_CardList.size()) - 1;
-  if (index == 0 && x >= 0) m_CanSwipeRight = false;
-  else if (index == last && index != 0 && x <= 0) m_CanSwipeLeft = false;  // a lone card only stops at rest
+  if (index == 0 && x >= 0)
+    m_CanSwipeRight = false;
+  else if (index == last && index != 0 && x <= 0)
+    m_CanSwipeLeft = false;  // a lone card only stops at rest
 }
 
 void SwipeController::MoveCards(float step) {
@@ -77,9 +79,12 @@ void SwipeController::MoveCards(float step) {
 
 float SwipeController::RotationAt(float x) const {
   float angle;
-  if (x <= m_RotationZone.x) angle = m_RotationRange.x;
-  else if (x >= m_RotationZone.y) angle = m_RotationRange.y;
-  else angle = x / m_RotationZone.y * m_RotationRange.y;
+  if (x <= m_RotationZone.x)
+    angle = m_RotationRange.x;
+  else if (x >= m_RotationZone.y)
+    angle = m_RotationRange.y;
+  else
+    angle = x / m_RotationZone.y * m_RotationRange.y;
   if (angle > 180) angle -= 360;
   return mathf::Clamp(angle, m_RotationRange.x, m_RotationRange.y);
 }
@@ -147,8 +152,10 @@ void SwipeController::Update() {
   if (Input::GetMouseButtonUp(0)) {
     m_xForce = (mouse.x - m_DragPos.x) * m_MovementRatio;
     m_IsNegativeForce = m_xForce < 0;
-    if (m_xForce == 0) m_DoMoveToDefaultPos = true;
-    else m_DoMoveWithForce = true;
+    if (m_xForce == 0)
+      m_DoMoveToDefaultPos = true;
+    else
+      m_DoMoveWithForce = true;
   }
 
   if (m_DoMoveWithForce) {

@@ -1,8 +1,8 @@
 #include "flow/loading_screen.h"
-#include "flow/scene_transition.h"
 
 #include <cmath>
 
+#include "flow/scene_transition.h"
 #include "platform/content/fields.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
@@ -14,7 +14,8 @@ using namespace zs;
 // ---- CLoadingCharController ----
 
 void CLoadingCharController::Init() {
-  if (Transform* t = transform()->Find(TransitionLayout::Marlowin)) m_SkeGraphic = t->gameObject()->GetComponent<SkeletonGraphic>();
+  if (Transform* t = transform()->Find(TransitionLayout::Marlowin))
+    m_SkeGraphic = t->gameObject()->GetComponent<SkeletonGraphic>();
 }
 
 void CLoadingCharController::ChangeAnim(ENumCollection::MarlowinAnim anim, bool isLoop) {

@@ -10,8 +10,8 @@
 #include "platform/core/enum.h"
 #include "platform/core/ref.h"
 #include "platform/skeleton/skeleton_animation.h"
-#include "platform/ui/graphic.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
 
 #define ZS_MARLOWIN_SKIN_LIST(X) X(Boat_1) X(Boat_2) X(Boat_3) X(Boat_4) X(Boat_5)
 #define ZS_THREAT_TYPE_LIST(X) X(Dorsal_Fin) X(Hungry_Shark) X(Tentacle)

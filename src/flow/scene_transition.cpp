@@ -11,6 +11,7 @@
 #include "frame/utilities.h"
 #include "platform/content/fields.h"
 #include "platform/content/resources.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
@@ -20,13 +21,12 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/messages.h"
-#include "platform/core/singleton.h"
 
 using namespace zs;
 using SceneTransitionType = ENumCollection::SceneTransitionType;
 
 namespace {
-bool gCreating = false;  // the template's own creation may ask for the service again
+bool gCreating = false;     // the template's own creation may ask for the service again
 std::string gCreatingPath;  // the template being built, for the new service's log lines
 
 // Listens to the world's scene loads for the service; one per world, so what it remembers
@@ -68,8 +68,10 @@ SceneLoadWatch* Watch() { return World::Get().Sys<SceneLoadWatch>(); }
 
 Routine WaitThen(float delay, Action then) {
   // Zero waits a frame, so a scene's first-run request lands after that frame.
-  if (delay > 0) co_await WaitForSeconds{delay};
-  else co_await NextFrame{};
+  if (delay > 0)
+    co_await WaitForSeconds{delay};
+  else
+    co_await NextFrame{};
   then();
 }
 }  // namespace
@@ -324,8 +326,10 @@ void CSceneTransitionManager::Request(Action action, std::string sceneName, Scen
                  "'; its requests run without it");
     }
     TraceEvent("transition_skipped").Str("type", EnumName(type)).Emit();
-    if (!sceneName.empty()) Utilities::LoadSceneByName(sceneName);
-    else if (action) action();
+    if (!sceneName.empty())
+      Utilities::LoadSceneByName(sceneName);
+    else if (action)
+      action();
     return;
   }
   m_OnTransitionComplete = std::move(action);
@@ -359,8 +363,9 @@ void CSceneTransitionManager::RecoverFromFailedLoad() {
 void CSceneTransitionManager::CloseAllTransitions(float delay) {
   if (m_EnterMenuFirst || m_TransitionControllerList.empty()) return;
   StartCoroutine(WaitThen(delay, Bind(this, [this] {
-    if (CSceneTransitionController* c = m_CurTransitionController.get()) c->PlayCloseTransition();
-  })));
+                            if (CSceneTransitionController* c = m_CurTransitionController.get())
+                              c->PlayCloseTransition();
+                          })));
 }
 
 CSceneTransitionController* CSceneTransitionManager::Find(SceneTransitionType type) const {
@@ -405,8 +410,9 @@ void CSceneTransitionManager::TriggerTransitionComplete() {
     action();
   } else if (requested) {
     CSceneTransitionController* c = m_CurTransitionController.get();
-    Log::Warning("The " + (c ? EnumName(c->TransitionType()) : std::string("scene")) +
-                 " transition covered the screen but its action is gone (empty, or its owner was destroyed); uncovering");
+    Log::Warning(
+        "The " + (c ? EnumName(c->TransitionType()) : std::string("scene")) +
+        " transition covered the screen but its action is gone (empty, or its owner was destroyed); uncovering");
     Uncover();
   }
 }
@@ -423,7 +429,8 @@ void CSceneTransitionManager::ShowThreat() {
     if (CLoadingThreatController* t = m_ThreatControllerList[size_t(m_ThreatIndex)].get()) t->EnableGO(true);
   }
   if (CLoadingCharController* ch = m_MarlowinController.get()) {
-    GameUtils::DelayCallBackGlobal(0.5f, Bind(ch, [ch] { ch->ChangeAnim(ENumCollection::MarlowinAnim::Bot_Swim_Scare, true); }));
+    GameUtils::DelayCallBackGlobal(
+        0.5f, Bind(ch, [ch] { ch->ChangeAnim(ENumCollection::MarlowinAnim::Bot_Swim_Scare, true); }));
   }
   SetWaveColor(m_MainTransitionColor);
 }
@@ -482,9 +489,10 @@ ZS_COMPONENT(CSceneTransitionManager)
 
 namespace {
 #define ZS_TRANSITION_EVENT_(name) Messages::Register<CSceneTransitionEvent>(#name, &CSceneTransitionEvent::name)
-[[maybe_unused]] const bool gEventsRegistered = ZS_TRANSITION_EVENT_(OnCompleteTransition) && ZS_TRANSITION_EVENT_(OnDisableUserInput) &&
-                               ZS_TRANSITION_EVENT_(OnEnableUserInput) && ZS_TRANSITION_EVENT_(OnShowThreat) &&
-                               ZS_TRANSITION_EVENT_(OnHideThreat) && ZS_TRANSITION_EVENT_(OnShowCharAnim) &&
-                               ZS_TRANSITION_EVENT_(OnHideCharAnim) && ZS_TRANSITION_EVENT_(RandomFlashTransitionColor);
+[[maybe_unused]] const bool gEventsRegistered =
+    ZS_TRANSITION_EVENT_(OnCompleteTransition) && ZS_TRANSITION_EVENT_(OnDisableUserInput) &&
+    ZS_TRANSITION_EVENT_(OnEnableUserInput) && ZS_TRANSITION_EVENT_(OnShowThreat) &&
+    ZS_TRANSITION_EVENT_(OnHideThreat) && ZS_TRANSITION_EVENT_(OnShowCharAnim) &&
+    ZS_TRANSITION_EVENT_(OnHideCharAnim) && ZS_TRANSITION_EVENT_(RandomFlashTransitionColor);
 #undef ZS_TRANSITION_EVENT_
 }  // namespace

@@ -214,9 +214,9 @@ class CSceneTransitionManager : public zs::Component {
   /// First controller of the type; null when the template has none.
   CSceneTransitionController* Find(SceneTransitionType type) const;
 
-  std::string m_TemplatePath;  // resource path this service was built from ("" when unknown)
-  std::string m_PendingScene;  // the scene a request loads once covered
-  bool m_HasRequest = false;   // an accepted request awaits its covered screen
+  std::string m_TemplatePath;                        // resource path this service was built from ("" when unknown)
+  std::string m_PendingScene;                        // the scene a request loads once covered
+  bool m_HasRequest = false;                         // an accepted request awaits its covered screen
   std::vector<SceneTransitionType> m_ReportedTypes;  // unplayable types already logged
 };
 

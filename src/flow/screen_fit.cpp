@@ -59,8 +59,10 @@ void CCameraMultipleResolution::Init() {
 RatioType CCameraMultipleResolution::GetCurrentRatioType(float r) {
   float a = r - ScreenRatio::Tolerance, b = r + ScreenRatio::Tolerance;
   if (Within(ScreenRatio::R_4_3, a, b)) return RatioType::R_4_3;
-  if (Within(ScreenRatio::R_16_9, a, b) || (ScreenRatio::R_4_3 <= a && b <= ScreenRatio::R_16_9)) return RatioType::R_16_9;
-  if (Within(ScreenRatio::R_39_18, a, b) || (ScreenRatio::R_16_9 <= a && b <= ScreenRatio::R_39_18)) return RatioType::R_39_18;
+  if (Within(ScreenRatio::R_16_9, a, b) || (ScreenRatio::R_4_3 <= a && b <= ScreenRatio::R_16_9))
+    return RatioType::R_16_9;
+  if (Within(ScreenRatio::R_39_18, a, b) || (ScreenRatio::R_16_9 <= a && b <= ScreenRatio::R_39_18))
+    return RatioType::R_39_18;
   return RatioType::Others;
 }
 
@@ -84,22 +86,49 @@ void CCameraMultipleResolution::MoveCamera() {
       if (!p_IsCustomPos) return;
       Vec3 to;
       switch (m_CurScreenRatioType) {
-        case RatioType::R_4_3: to = p_Ratio_4_3_CustomPos; break;
-        case RatioType::R_16_9: to = p_Ratio_16_9_CustomPos; break;
-        case RatioType::R_39_18: to = p_Ratio_39_18_CustomPos; break;
-        case RatioType::Others: return;
+        case RatioType::R_4_3:
+          to = p_Ratio_4_3_CustomPos;
+          break;
+        case RatioType::R_16_9:
+          to = p_Ratio_16_9_CustomPos;
+          break;
+        case RatioType::R_39_18:
+          to = p_Ratio_39_18_CustomPos;
+          break;
+        case RatioType::Others:
+          return;
       }
       p = {to.x, to.y, p.z};
       break;
     }
-    case Dir::UP: p.y += v; break;
-    case Dir::DOWN: p.y -= v; break;
-    case Dir::LEFT: p.x -= h; break;
-    case Dir::RIGHT: p.x += h; break;
-    case Dir::LEFT_UP: p.x -= h; p.y += v; break;
-    case Dir::LEFT_DOWN: p.x -= h; p.y -= v; break;
-    case Dir::RIGHT_UP: p.x += h; p.y += v; break;
-    case Dir::RIGHT_DOWN: p.x += h; p.y -= v; break;
+    case Dir::UP:
+      p.y += v;
+      break;
+    case Dir::DOWN:
+      p.y -= v;
+      break;
+    case Dir::LEFT:
+      p.x -= h;
+      break;
+    case Dir::RIGHT:
+      p.x += h;
+      break;
+    case Dir::LEFT_UP:
+      p.x -= h;
+      p.y += v;
+      break;
+    case Dir::LEFT_DOWN:
+      p.x -= h;
+      p.y -= v;
+      break;
+    case Dir::RIGHT_UP:
+      p.x += h;
+      p.y += v;
+      break;
+    case Dir::RIGHT_DOWN:
+      p.x += h;
+      p.y -= v;
+      break;
   }
   t->position(p);
 }
@@ -203,10 +232,14 @@ float CameraMultiResolution_2::GetDisX() const {
 void CameraMultiResolution_2::GetDevice() {
   float r = ScreenRatio::Current();
   float a = r + ScreenRatio::Tolerance, b = r - ScreenRatio::Tolerance;
-  if (Within(ScreenRatio::R_4_3, b, a)) m_Device = DEVICE::Ipad;
-  else if (Within(ScreenRatio::R_16_9, b, a) || (ScreenRatio::R_4_3 <= b && a <= ScreenRatio::R_16_9)) m_Device = DEVICE::Android;
-  else if (Within(ScreenRatio::R_39_18, b, a) || (ScreenRatio::R_16_9 <= b && a <= ScreenRatio::R_39_18)) m_Device = DEVICE::IphoneX;
-  else m_Device = DEVICE::Android;
+  if (Within(ScreenRatio::R_4_3, b, a))
+    m_Device = DEVICE::Ipad;
+  else if (Within(ScreenRatio::R_16_9, b, a) || (ScreenRatio::R_4_3 <= b && a <= ScreenRatio::R_16_9))
+    m_Device = DEVICE::Android;
+  else if (Within(ScreenRatio::R_39_18, b, a) || (ScreenRatio::R_16_9 <= b && a <= ScreenRatio::R_39_18))
+    m_Device = DEVICE::IphoneX;
+  else
+    m_Device = DEVICE::Android;
 }
 
 void CameraMultiResolution_2::SetOrthographicSize(float _Value) {
@@ -229,7 +262,8 @@ float CameraMultiResolution_2::GetSizeCamera() const {
   return cam ? cam->orthographicSize() : 0.f;
 }
 
-void CameraMultiResolution_2::ZoomCamera(Vec3 _Pos, float _SizeZoom, float _SpeedZoom, float _SpeedMove, Action _Action) {
+void CameraMultiResolution_2::ZoomCamera(Vec3 _Pos, float _SizeZoom, float _SpeedZoom, float _SpeedMove,
+                                         Action _Action) {
   Camera* cam = m_Camera.get();
   if (!cam) return;
   TweenPosXY(cam->transform(), _Pos, _SpeedMove).OnComplete(std::move(_Action));

@@ -2,9 +2,9 @@
 
 #include "platform/content/fields.h"
 #include "platform/content/resources.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
-#include "platform/core/singleton.h"
 
 using namespace zs;
 

@@ -14,31 +14,31 @@
 #include "platform/core/component.h"
 
 // JSON key, property. Five keys differ from their property names; the file uses the keys.
-#define ZS_GENERAL_GAME_CONFIG_LIST(X)                                                      \
-  X("PIPPAPP_SCENE_ASSET_CONFIG_PATH", PIPPAPP_SCENE_ASSET_CONFIG_PATH)                     \
-  X("PIPPAPP_RUNTIME_ASSET_CONFIG_PATH", PIPPAPP_RUNTIME_ASSET_CONFIG_PATH)                 \
-  X("LOCALIZATION_CONFIG_PATH", LOCALIZATION_CONFIG_PATH)                                   \
-  X("LOCALIZATION_FONT_CONFIG_PATH", LOCALIZATION_FONT_CONFIG_PATH)                         \
-  X("FONT_ASSET_PATH", FONTS_ASSET_PATH)                                                    \
-  X("ACTIVITY_GAME_CONFIG_PATH", ACTIVITY_GAME_CONFIG_PATH)                                 \
-  X("ACTIVITY_MENU_CONFIG_PATH", ACTIVITY_MENU_CONFIG_PATH)                                 \
-  X("ACTIVITY_PUZZLE_CONFIG_PATH", ACTIVITY_PUZZLE_CONFIG_PATH)                             \
-  X("ACTIVITY_PAINT_CONFIG_PATH", ACTIVITY_PAINT_CONFIG_PATH)                               \
-  X("ACTIVITY_PIANO_CONFIG_PATH", ACTIVITY_PIANO_CONFIG_PATH)                               \
-  X("PRACTICE_GAME_CONFIG_PATH", PRACTICE_GAME_CONFIG_PATH)                                 \
-  X("CARD_MATCHING_COLOR_CONFIG_PATH", CARD_MATCHING_COLOR_CONFIG_PATH)                     \
-  X("CARD_MATCHING_UI_CONFIG_PATH", CARD_MATCHING_UI_CONFIG_PATH)                           \
-  X("TRACING_CONFIG_PATH", TRACING_CONFIG_PATH)                                             \
-  X("DANCING_UI_CONFIG_PATH", DANCING_UI_CONFIG_PATH)                                       \
-  X("SCREEN_TV_UI_CONFIG_PATH", SCREEN_TV_UI_CONFIG_PATH)                                   \
-  X("PRACTICE_SOUND_TEXT_UI_CONFIG_PATH", PRACTICE_UI_CONFIG_PATH)                          \
-  X("FEATURE_GAME_CONFIG_PATH", FEATURE_GAME_CONFIG_PATH)                                   \
-  X("DLC_CONFIG_PATH", DLC_CONFIG_PATH)                                                     \
-  X("SCREEN_TRANSITION_PREFAB_RESOURCE_PATH", SCREEN_TRANSITION_PREFAB_RESOURCE_PATH)       \
-  X("SCREEN_TRANSITION_SHADERS_RESOURCE_PATH", SCREEN_TRANSITION_SHADERS_RESOURCE_PATH)     \
-  X("STORYBOARD_RUNTIME_ASSET_CONFIG_PATH", STB_RUNTIME_ASSET_CONFIG_PATH)                  \
-  X("TELEVISION_CONFIG_PATH", TELEVISION_CONFIG_PATH)                                       \
-  X("MAPPING_VOICE_CONFIG_PATH", FILE_MAPPING_VOICE_PATH)                                   \
+#define ZS_GENERAL_GAME_CONFIG_LIST(X)                                                  \
+  X("PIPPAPP_SCENE_ASSET_CONFIG_PATH", PIPPAPP_SCENE_ASSET_CONFIG_PATH)                 \
+  X("PIPPAPP_RUNTIME_ASSET_CONFIG_PATH", PIPPAPP_RUNTIME_ASSET_CONFIG_PATH)             \
+  X("LOCALIZATION_CONFIG_PATH", LOCALIZATION_CONFIG_PATH)                               \
+  X("LOCALIZATION_FONT_CONFIG_PATH", LOCALIZATION_FONT_CONFIG_PATH)                     \
+  X("FONT_ASSET_PATH", FONTS_ASSET_PATH)                                                \
+  X("ACTIVITY_GAME_CONFIG_PATH", ACTIVITY_GAME_CONFIG_PATH)                             \
+  X("ACTIVITY_MENU_CONFIG_PATH", ACTIVITY_MENU_CONFIG_PATH)                             \
+  X("ACTIVITY_PUZZLE_CONFIG_PATH", ACTIVITY_PUZZLE_CONFIG_PATH)                         \
+  X("ACTIVITY_PAINT_CONFIG_PATH", ACTIVITY_PAINT_CONFIG_PATH)                           \
+  X("ACTIVITY_PIANO_CONFIG_PATH", ACTIVITY_PIANO_CONFIG_PATH)                           \
+  X("PRACTICE_GAME_CONFIG_PATH", PRACTICE_GAME_CONFIG_PATH)                             \
+  X("CARD_MATCHING_COLOR_CONFIG_PATH", CARD_MATCHING_COLOR_CONFIG_PATH)                 \
+  X("CARD_MATCHING_UI_CONFIG_PATH", CARD_MATCHING_UI_CONFIG_PATH)                       \
+  X("TRACING_CONFIG_PATH", TRACING_CONFIG_PATH)                                         \
+  X("DANCING_UI_CONFIG_PATH", DANCING_UI_CONFIG_PATH)                                   \
+  X("SCREEN_TV_UI_CONFIG_PATH", SCREEN_TV_UI_CONFIG_PATH)                               \
+  X("PRACTICE_SOUND_TEXT_UI_CONFIG_PATH", PRACTICE_UI_CONFIG_PATH)                      \
+  X("FEATURE_GAME_CONFIG_PATH", FEATURE_GAME_CONFIG_PATH)                               \
+  X("DLC_CONFIG_PATH", DLC_CONFIG_PATH)                                                 \
+  X("SCREEN_TRANSITION_PREFAB_RESOURCE_PATH", SCREEN_TRANSITION_PREFAB_RESOURCE_PATH)   \
+  X("SCREEN_TRANSITION_SHADERS_RESOURCE_PATH", SCREEN_TRANSITION_SHADERS_RESOURCE_PATH) \
+  X("STORYBOARD_RUNTIME_ASSET_CONFIG_PATH", STB_RUNTIME_ASSET_CONFIG_PATH)              \
+  X("TELEVISION_CONFIG_PATH", TELEVISION_CONFIG_PATH)                                   \
+  X("MAPPING_VOICE_CONFIG_PATH", FILE_MAPPING_VOICE_PATH)                               \
   X("APP_ICON_RESOURCE_PATH", APP_ICON_RESOURCE_PATH)
 
 /// The parsed configuration. Every property starts empty (no value).
@@ -52,8 +52,8 @@ class CGeneralGameConfig {
   /// stored as its JSON text). "ACTIVITY_TOPIC_LIST" becomes a list (empty unless an array).
   void LoadData(const zs::Value* data);
 
-#define ZS_CONFIG_ACCESSORS_(key, prop)                           \
-  const std::string& prop() const { return m_##prop; }            \
+#define ZS_CONFIG_ACCESSORS_(key, prop)                \
+  const std::string& prop() const { return m_##prop; } \
   void prop(std::string v) { m_##prop = std::move(v); }
   ZS_GENERAL_GAME_CONFIG_LIST(ZS_CONFIG_ACCESSORS_)
 #undef ZS_CONFIG_ACCESSORS_

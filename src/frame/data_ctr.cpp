@@ -1,10 +1,10 @@
 #include "frame/data_ctr.h"
 
 #include "platform/content/fields.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
-#include "platform/core/singleton.h"
 
 using namespace zs;
 using Fruit_Name = EnumCollectionFruit::Fruit_Name;
@@ -116,7 +116,8 @@ Routine DataCtr::LoadRoutine(std::string path, TemplateCallback callback) {
 std::string DataCtr::FruitTemplatePath(FruitTemplate family, const std::string& fruit) {
   switch (family) {
 #define ZS_FRUIT_TEMPLATE_PATH_(f, folder, prefix, loader) \
-  case FruitTemplate::f: return folder + "/" prefix + fruit;
+  case FruitTemplate::f:                                   \
+    return folder + "/" prefix + fruit;
     ZS_FRUIT_TEMPLATE_LIST(ZS_FRUIT_TEMPLATE_PATH_)
 #undef ZS_FRUIT_TEMPLATE_PATH_
   }
@@ -126,7 +127,8 @@ std::string DataCtr::FruitTemplatePath(FruitTemplate family, const std::string& 
 const char* DataCtr::FruitTemplateLoader(FruitTemplate family) {
   switch (family) {
 #define ZS_FRUIT_TEMPLATE_LOADER_(f, folder, prefix, loader) \
-  case FruitTemplate::f: return #loader;
+  case FruitTemplate::f:                                     \
+    return #loader;
     ZS_FRUIT_TEMPLATE_LIST(ZS_FRUIT_TEMPLATE_LOADER_)
 #undef ZS_FRUIT_TEMPLATE_LOADER_
   }

@@ -20,21 +20,34 @@
 #include "platform/core/component.h"
 #include "platform/routine/routine.h"
 
-#define ZS_FRUIT_SCENE_LIST(X)                                                                           \
-  X(Logo) X(Zestrels_Intro) X(Zestrels_Menu) X(Zestrels_MNG_Baking) X(Zestrels_MNG_Cake)                 \
-  X(Zestrels_MNG_Cooking) X(Zestrels_MNG_Juice) X(Zestrels_MNG_Popsicle) X(Zestrels_Storyboard)          \
-  X(Zestrels_MenuCooking) X(Zestrels_Takecare)
+// clang-format off
+#define ZS_FRUIT_SCENE_LIST(X) \
+  X(Logo)                      \
+  X(Zestrels_Intro)            \
+  X(Zestrels_Menu)             \
+  X(Zestrels_MNG_Baking)       \
+  X(Zestrels_MNG_Cake)         \
+  X(Zestrels_MNG_Cooking)      \
+  X(Zestrels_MNG_Juice)        \
+  X(Zestrels_MNG_Popsicle)     \
+  X(Zestrels_Storyboard)       \
+  X(Zestrels_MenuCooking)      \
+  X(Zestrels_Takecare)
+// clang-format on
 
 // The per-fruit template families, one row each: family, resource folder, file-name prefix put
 // before the fruit's name ("C" / "C" + "Apple" is C/CApple), and the loader that loads it.
-#define ZS_FRUIT_TEMPLATE_LIST(X)                                                                       \
-  X(Cooking, CookingPath, "C", LoadGameObjCooking) X(Baking, BakingPath, "Baking", LoadGameObjBaking)   \
-  X(CakeDecor, CakeDecorPath, "CakeDecor", LoadGameObjCakeDecor)                                        \
-  X(PopsiclesDecor, PopsiclesPath, "popsiclesdecor_", LoadGameObjPopsiclesDecor)                        \
-  X(MenuCooking, MenuCookingPath, "MenuCooking", LoadGameObjMenuCooking)                                \
-  X(Tree, TreePath, "Tree_", LoadGameObjectTree)                                                        \
-  X(EffectFruitJump, EffectFruitJumpPath, "EffectFruitJump", LoadGameObjEffectFruitJump)                \
+// clang-format off
+#define ZS_FRUIT_TEMPLATE_LIST(X)                                                        \
+  X(Cooking, CookingPath, "C", LoadGameObjCooking)                                       \
+  X(Baking, BakingPath, "Baking", LoadGameObjBaking)                                     \
+  X(CakeDecor, CakeDecorPath, "CakeDecor", LoadGameObjCakeDecor)                         \
+  X(PopsiclesDecor, PopsiclesPath, "popsiclesdecor_", LoadGameObjPopsiclesDecor)         \
+  X(MenuCooking, MenuCookingPath, "MenuCooking", LoadGameObjMenuCooking)                 \
+  X(Tree, TreePath, "Tree_", LoadGameObjectTree)                                         \
+  X(EffectFruitJump, EffectFruitJumpPath, "EffectFruitJump", LoadGameObjEffectFruitJump) \
   X(STB, STBPath, "STB", LoadGameObjSTB)
+// clang-format on
 #define ZS_FRUIT_TEMPLATE_VALUE_(family, folder, prefix, loader) family,
 #define ZS_FRUIT_TEMPLATE_ALL_(family, folder, prefix, loader) FruitTemplate::family,
 

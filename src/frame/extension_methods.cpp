@@ -25,7 +25,8 @@ std::vector<int> ExtensionMethods::GetListIndexRD(int Max_random, int Number_of,
 }
 
 namespace {
-template <size_t N> std::array<float, N> ParseFloats(const std::string& text) {
+template <size_t N>
+std::array<float, N> ParseFloats(const std::string& text) {
   std::array<float, N> out{};
   std::string s;
   for (char c : text)

@@ -29,9 +29,12 @@ class ExtensionMethods {
   static zs::Vec3 ParseVector3(const std::string& text);
   static std::array<float, 4> ParseVector4(const std::string& text);
   /// The same chosen by the result type: Parse<zs::Vec2>, Parse<zs::Vec3>, Parse<std::array<float, 4>>.
-  template <class V> static V Parse(const std::string& text) {
-    if constexpr (std::is_same_v<V, zs::Vec2>) return ParseVector2(text);
-    else if constexpr (std::is_same_v<V, zs::Vec3>) return ParseVector3(text);
+  template <class V>
+  static V Parse(const std::string& text) {
+    if constexpr (std::is_same_v<V, zs::Vec2>)
+      return ParseVector2(text);
+    else if constexpr (std::is_same_v<V, zs::Vec3>)
+      return ParseVector3(text);
     else {
       static_assert(std::is_same_v<V, std::array<float, 4>>, "Parse makes a 2-, 3- or 4-vector");
       return ParseVector4(text);
@@ -54,7 +57,8 @@ class ExtensionMethods {
 
   /// Destroys the object's first component of type T. Destruction always completes at the
   /// end of the frame; the component reads as gone at once either way.
-  template <class T> static void RemoveComponent(zs::GameObject* go, bool immediate = false) {
+  template <class T>
+  static void RemoveComponent(zs::GameObject* go, bool immediate = false) {
     (void)immediate;
     if (!go) return;
     if (T* c = go->GetComponent<T>()) zs::Destroy(c);

@@ -122,15 +122,24 @@ std::vector<int> GameUtils::GetListRandom(int _Count, int _CountRd) {
 
 Vec2 GameUtils::PivotToVecter(PIVOT pivot) {
   switch (pivot) {
-    case PIVOT::TOP_LEFT: return {0, 1};
-    case PIVOT::TOP_CENTER: return {0.5f, 1};
-    case PIVOT::TOP_RIGHT: return {1, 1};
-    case PIVOT::MID_LEFT: return {0, 0.5f};
-    case PIVOT::MID_CENTER: return {0.5f, 0.5f};
-    case PIVOT::MID_RIGHT: return {1, 0.5f};
-    case PIVOT::BOT_LEFT: return {0, 0};
-    case PIVOT::BOT_CENTER: return {0.5f, 0};
-    case PIVOT::BOT_RIGHT: return {1, 0};
+    case PIVOT::TOP_LEFT:
+      return {0, 1};
+    case PIVOT::TOP_CENTER:
+      return {0.5f, 1};
+    case PIVOT::TOP_RIGHT:
+      return {1, 1};
+    case PIVOT::MID_LEFT:
+      return {0, 0.5f};
+    case PIVOT::MID_CENTER:
+      return {0.5f, 0.5f};
+    case PIVOT::MID_RIGHT:
+      return {1, 0.5f};
+    case PIVOT::BOT_LEFT:
+      return {0, 0};
+    case PIVOT::BOT_CENTER:
+      return {0.5f, 0};
+    case PIVOT::BOT_RIGHT:
+      return {1, 0};
   }
   return {-1, -1};
 }

@@ -22,7 +22,7 @@
 namespace zs {
 class SkeletonData;
 class SkeletonPlayer;
-}
+}  // namespace zs
 
 #define ZS_PIVOT_LIST(X) \
   X(TOP_LEFT) X(TOP_CENTER) X(TOP_RIGHT) X(MID_LEFT) X(MID_CENTER) X(MID_RIGHT) X(BOT_LEFT) X(BOT_CENTER) X(BOT_RIGHT)
@@ -67,15 +67,25 @@ class GameUtils {
   static void ActiveAll(const std::vector<zs::Ref<zs::GameObject>>& objects);
   static void DeactiveAll(const std::vector<zs::Ref<zs::GameObject>>& objects);
   /// The same for the components' objects.
-  template <class C> static void ActiveAll(const std::vector<zs::Ref<C>>& components) { SetAllActive(components, true); }
-  template <class C> static void DeactiveAll(const std::vector<zs::Ref<C>>& components) { SetAllActive(components, false); }
+  template <class C>
+  static void ActiveAll(const std::vector<zs::Ref<C>>& components) {
+    SetAllActive(components, true);
+  }
+  template <class C>
+  static void DeactiveAll(const std::vector<zs::Ref<C>>& components) {
+    SetAllActive(components, false);
+  }
   /// Sets every component's local scale.
-  template <class C> static void SetLocalScaleValue(const std::vector<zs::Ref<C>>& components, zs::Vec3 scale) {
+  template <class C>
+  static void SetLocalScaleValue(const std::vector<zs::Ref<C>>& components, zs::Vec3 scale) {
     for (const auto& c : components)
       if (C* p = c.get()) p->transform()->localScale(scale);
   }
   /// Shallow copy.
-  template <class T> static std::vector<T> CloneList(const std::vector<T>& list) { return list; }
+  template <class T>
+  static std::vector<T> CloneList(const std::vector<T>& list) {
+    return list;
+  }
   /// Activates the first inactive object of the list.
   static void ShowNext(const std::vector<zs::Ref<zs::GameObject>>& objects);
   /// Deactivates the first active object of the list.
@@ -98,7 +108,8 @@ class GameUtils {
   static void CleanMemory();
 
  private:
-  template <class C> static void SetAllActive(const std::vector<zs::Ref<C>>& components, bool on) {
+  template <class C>
+  static void SetAllActive(const std::vector<zs::Ref<C>>& components, bool on) {
     for (const auto& c : components)
       if (C* p = c.get()) p->gameObject()->SetActive(on);
   }

@@ -46,7 +46,8 @@ class PointStartEnd {
 };
 
 /// Content form: {"p_TransStart": "path/to/start", "p_TransEnd": "path/to/end"}.
-template <> struct zs::FieldCodec<PointStartEnd> {
+template <>
+struct zs::FieldCodec<PointStartEnd> {
   static bool Read(const Value& v, PointStartEnd& out, ReadContext& ctx) {
     if (!v.isObject()) return false;
     bool ok = true;

@@ -9,10 +9,10 @@ using namespace zs;
 
 namespace {
 const std::string* const kStbKeys[] = {
-    &UserCacheFruit::FirstTime_STBApple,     &UserCacheFruit::FirstTime_STBBanana,
-    &UserCacheFruit::FirstTime_STBCherries,  &UserCacheFruit::FirstTime_STBGrapes,
-    &UserCacheFruit::FirstTime_STBMango,     &UserCacheFruit::FirstTime_STBOrange,
-    &UserCacheFruit::FirstTime_STBPineapple, &UserCacheFruit::FirstTime_STBStrawberry,
+    &UserCacheFruit::FirstTime_STBApple,      &UserCacheFruit::FirstTime_STBBanana,
+    &UserCacheFruit::FirstTime_STBCherries,   &UserCacheFruit::FirstTime_STBGrapes,
+    &UserCacheFruit::FirstTime_STBMango,      &UserCacheFruit::FirstTime_STBOrange,
+    &UserCacheFruit::FirstTime_STBPineapple,  &UserCacheFruit::FirstTime_STBStrawberry,
     &UserCacheFruit::FirstTime_STBWatermelon,
 };
 }  // namespace
@@ -25,8 +25,8 @@ void UserCacheFruit::MarkSeen(const std::string& key, bool value) {
   if (!value) Prefs::SetString(key, "FALSE");
 }
 
-#define ZS_STB_FLAG(Prop, Key)                                                   \
-  bool UserCacheFruit::Prop() { return IsFirstTime(Key); }                       \
+#define ZS_STB_FLAG(Prop, Key)                             \
+  bool UserCacheFruit::Prop() { return IsFirstTime(Key); } \
   void UserCacheFruit::Prop(bool value) { MarkSeen(Key, value); }
 ZS_STB_FLAG(IsFirstTime_STBApple, FirstTime_STBApple)
 ZS_STB_FLAG(IsFirstTime_STBBanana, FirstTime_STBBanana)

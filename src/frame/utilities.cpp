@@ -54,7 +54,8 @@ namespace {
 bool IEqualsPrefix(const std::string& s, const std::string& prefix) {
   if (prefix.size() > s.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
   return true;
 }
 
@@ -63,7 +64,8 @@ bool IgnoresCase(StringComparison c) {
          c == StringComparison::OrdinalIgnoreCase;
 }
 
-template <class Match> GameObject* FindDepthFirst(GameObject* go, const Match& match) {
+template <class Match>
+GameObject* FindDepthFirst(GameObject* go, const Match& match) {
   if (!go) return nullptr;
   for (Transform* child : go->transform()->children()) {
     GameObject* c = child->gameObject();
@@ -225,8 +227,10 @@ DateTime Now(bool utc) {
   std::time_t tt = std::chrono::system_clock::to_time_t(now);
   int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
   std::tm t{};
-  if (utc) gmtime_r(&tt, &t);
-  else localtime_r(&tt, &t);
+  if (utc)
+    gmtime_r(&tt, &t);
+  else
+    localtime_r(&tt, &t);
   return FromTm(t, ms, utc);
 }
 std::string Pad2(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
@@ -370,14 +374,17 @@ std::string Utilities::ReadDataFromFile(const std::string& fileName) {
 
 float Utilities::Module(float a, float b) { return b == 0 ? 0.f : std::fmod(std::fmod(a, b) + b, b); }
 
-bool Utilities::IsPowerOfTwo(const Texture& texture) { return IsPowerOfTwo(texture.width()) && IsPowerOfTwo(texture.height()); }
+bool Utilities::IsPowerOfTwo(const Texture& texture) {
+  return IsPowerOfTwo(texture.width()) && IsPowerOfTwo(texture.height());
+}
 bool Utilities::IsMultipleOfFour(const Texture& texture) {
   return IsMultipleOfFour(texture.width()) && IsMultipleOfFour(texture.height());
 }
 
 int Utilities::RandomIndex(int n) { return n <= 0 ? 0 : zs::Random::Range(0, n); }
 
-std::optional<Color> Utilities::RandomColorWithRestriction(const std::vector<Color>& items, const std::vector<Color>& restricted) {
+std::optional<Color> Utilities::RandomColorWithRestriction(const std::vector<Color>& items,
+                                                           const std::vector<Color>& restricted) {
   std::vector<Color> allowed;
   for (const Color& c : items) {
     bool banned = false;

@@ -33,11 +33,18 @@ class Image;
 class SkeletonAnimation;
 class SkeletonGraphic;
 class Tween;
-}
+}  // namespace zs
 
 /// How FindObjectChild compares names. The culture modes compare like the ordinal ones:
 /// the game's object names are ASCII.
-enum class StringComparison { CurrentCulture, CurrentCultureIgnoreCase, InvariantCulture, InvariantCultureIgnoreCase, Ordinal, OrdinalIgnoreCase };
+enum class StringComparison {
+  CurrentCulture,
+  CurrentCultureIgnoreCase,
+  InvariantCulture,
+  InvariantCultureIgnoreCase,
+  Ordinal,
+  OrdinalIgnoreCase
+};
 
 /// The engine keeps one scene at a time: Single replaces it. Additive is refused (logged).
 enum class LoadSceneMode { Single, Additive };
@@ -111,7 +118,9 @@ class Utilities {
   /// True when the primary pointer is over a UI element on the "UI" layer whose layer number
   /// is not in `ignoreRaycastArr` (sorted ascending; may be null or empty).
   static bool IsAnyPointerOverUI_Ver2(const std::vector<int>* ignoreRaycastArr);
-  static bool IsAnyPointerOverUI_Ver2(const std::vector<int>& ignoreRaycastArr) { return IsAnyPointerOverUI_Ver2(&ignoreRaycastArr); }
+  static bool IsAnyPointerOverUI_Ver2(const std::vector<int>& ignoreRaycastArr) {
+    return IsAnyPointerOverUI_Ver2(&ignoreRaycastArr);
+  }
 
   // ---- comparisons: `b` within / beyond a window of `epsilon` around `a` ----
   static bool IsEqualFloat(float a, float b, float epsilon = 1e-5f) { return b >= a - epsilon && b <= a + epsilon; }
@@ -147,10 +156,18 @@ class Utilities {
   static DateTime GetLocalDateTimeNow();
   /// The UTC time converted to local time.
   static DateTime GetLocalDateTimeUtcNow();
-  static std::string GetDateTimeNowString(const std::string& culture = "") { return GetDateTimeNow().ToString(culture); }
-  static std::string GetDateTimeUtcNowString(const std::string& culture = "") { return GetDateTimeUtcNow().ToString(culture); }
-  static std::string GetLocalDateTimeNowString(const std::string& culture = "") { return GetLocalDateTimeNow().ToString(culture); }
-  static std::string GetLocalDateTimeUtcNowString(const std::string& culture = "") { return GetLocalDateTimeUtcNow().ToString(culture); }
+  static std::string GetDateTimeNowString(const std::string& culture = "") {
+    return GetDateTimeNow().ToString(culture);
+  }
+  static std::string GetDateTimeUtcNowString(const std::string& culture = "") {
+    return GetDateTimeUtcNow().ToString(culture);
+  }
+  static std::string GetLocalDateTimeNowString(const std::string& culture = "") {
+    return GetLocalDateTimeNow().ToString(culture);
+  }
+  static std::string GetLocalDateTimeUtcNowString(const std::string& culture = "") {
+    return GetLocalDateTimeUtcNow().ToString(culture);
+  }
   /// Local time as "{hour}h{minute}p_{day}-{month}-{year}" (numbers unpadded).
   static std::string Get_Local_DateTimeNow_File_Format_String();
 
@@ -187,12 +204,14 @@ class Utilities {
 
   // ---- random picks (the world's seeded random source) ----
   /// A random element; nullopt for an empty collection.
-  template <class T> static std::optional<T> Random(const std::vector<T>& items) {
+  template <class T>
+  static std::optional<T> Random(const std::vector<T>& items) {
     if (items.empty()) return std::nullopt;
     return items[size_t(RandomIndex(int(items.size())))];
   }
   /// A random element not in `restricted`; nullopt when every element is restricted.
-  template <class T> static std::optional<T> RandomWithRestriction(const std::vector<T>& items, const std::vector<T>& restricted) {
+  template <class T>
+  static std::optional<T> RandomWithRestriction(const std::vector<T>& items, const std::vector<T>& restricted) {
     std::vector<T> allowed;
     for (const T& x : items)
       if (std::find(restricted.begin(), restricted.end(), x) == restricted.end()) allowed.push_back(x);
@@ -202,13 +221,16 @@ class Utilities {
   static std::optional<zs::Color> RandomColorWithRestriction(const std::vector<zs::Color>& items,
                                                              const std::vector<zs::Color>& restricted);
   /// In place: each position swaps with a random position at or after it.
-  template <class T> static void ShuffleList(std::vector<T>& items) {
-    for (int i = 0; i < int(items.size()); ++i) std::swap(items[size_t(i)], items[size_t(i + RandomIndex(int(items.size()) - i))]);
+  template <class T>
+  static void ShuffleList(std::vector<T>& items) {
+    for (int i = 0; i < int(items.size()); ++i)
+      std::swap(items[size_t(i)], items[size_t(i + RandomIndex(int(items.size()) - i))]);
   }
 
   /// A new list with the first occurrence of each distinct element, in first-seen order
   /// (elements compared with ==, so handles and pointers compare by identity).
-  template <class T> static std::vector<T> RemoveCollectionDuplicate(const std::vector<T>& items) {
+  template <class T>
+  static std::vector<T> RemoveCollectionDuplicate(const std::vector<T>& items) {
     std::vector<T> out;
     out.reserve(items.size());
     for (const T& x : items)

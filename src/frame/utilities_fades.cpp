@@ -8,7 +8,8 @@
 using namespace zs;
 
 namespace {
-Tween FadeAlpha(Object* owner, std::function<Color()> get, std::function<void(Color)> set, float duration, bool fadeIn) {
+Tween FadeAlpha(Object* owner, std::function<Color()> get, std::function<void(Color)> set, float duration,
+                bool fadeIn) {
   Color c = get();
   c.a = fadeIn ? 0.f : 1.f;
   set(c);

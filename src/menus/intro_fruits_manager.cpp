@@ -11,9 +11,10 @@
 using namespace zs;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Messages::Register<IntroFruitsManager>("ClickBtnPlay", &IntroFruitsManager::ClickBtnPlay) &&
-                         Messages::Register<IntroFruitsManager>("PlayAudioBtn", &IntroFruitsManager::PlayAudioBtn) &&
-                         Messages::Register<IntroFruitsManager>("SetSkin", &IntroFruitsManager::SetSkin);
+[[maybe_unused]] const bool kRegistered =
+    Messages::Register<IntroFruitsManager>("ClickBtnPlay", &IntroFruitsManager::ClickBtnPlay) &&
+    Messages::Register<IntroFruitsManager>("PlayAudioBtn", &IntroFruitsManager::PlayAudioBtn) &&
+    Messages::Register<IntroFruitsManager>("SetSkin", &IntroFruitsManager::SetSkin);
 
 Routine AtEndOfFrame(Action action) {
   co_await EndOfFrame{};

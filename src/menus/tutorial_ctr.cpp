@@ -87,9 +87,14 @@ void MN_Hand::ProceedClickType() {
   if (!m_IsClick) return;
   m_IsActiveHand = false;
   switch (p_ClickType) {
-    case ClickType::ONE_CLICK: OneClick(); break;
-    case ClickType::INFINITE: ClickHand(); break;
-    default: break;
+    case ClickType::ONE_CLICK:
+      OneClick();
+      break;
+    case ClickType::INFINITE:
+      ClickHand();
+      break;
+    default:
+      break;
   }
 }
 

@@ -5,13 +5,13 @@
 #include "frame/data_ctr.h"
 #include "platform/content/fields.h"
 #include "platform/content/resources.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/messages.h"
-#include "platform/core/singleton.h"
 
 using namespace zs;
 

@@ -1,12 +1,12 @@
 // Where the game finds its assets without --assets: beside the binary, then the installed data
 // folder relative to it, then the working folder; a miss names every place and --assets.
+#include "app/assets_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
-
-#include "app/assets_dir.h"
 
 using zs::app::AssetsCandidates;
 using zs::app::FindAssets;
@@ -41,7 +41,8 @@ TEST(AssetsDir, FirstExistingWinsAndAMissNamesEveryPlace) {
   };
   for (auto& c : cases) {
     std::string err;
-    auto got = FindAssets(cands, [&](const std::string& d) { return c.present.count(d) > 0; }, &err);
+    auto got = FindAssets(
+        cands, [&](const std::string& d) { return c.present.count(d) > 0; }, &err);
     if (c.want) {
       ASSERT_TRUE(got) << err;
       EXPECT_EQ(*got, c.want);

@@ -1,11 +1,11 @@
 // Command lines the parser must refuse: every bad value names its option in one line, and
 // nothing that would make a run endless, a picture loop spin or a number overflow gets through.
+#include "app/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "app/options.h"
 
 using zs::app::ParseOptions;
 

@@ -1,12 +1,11 @@
 // The executable as a player or CI sees it: exit codes, and byte-identical traces for
 // identical arguments and inputs.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,7 +69,7 @@ TEST(Runner, SameScriptAndSeedGiveIdenticalTraces) {
   std::string base = "--headless --frames 90 --assets " + kFix + " --script " + kFix + "/tap_drag.jsonl --seed 7";
   for (int i = 0; i < 2; ++i) {
     RunResult r = RunGame(base + " --data-dir " + dir + "/d" + std::to_string(i) + " --trace " + dir + "/t" +
-                      std::to_string(i) + ".jsonl");
+                          std::to_string(i) + ".jsonl");
     ASSERT_EQ(r.code, 0) << r.out;
   }
   std::string a = ReadFile(dir + "/t0.jsonl"), b = ReadFile(dir + "/t1.jsonl");
@@ -116,8 +115,8 @@ TEST(Runner, FindsItsAssetsFromAnyWorkingFolder) {
   fs::copy_file(kBin, bin);
   RunResult missing = RunCommand(cd + bin.string() + run);
   EXPECT_EQ(missing.code, 2) << missing.out;
-  for (std::string where : {(tmp / "prefix/bin/assets").string(), (tmp / "prefix/share/zestrels/assets").string(),
-                            std::string("--assets")})
+  for (std::string where :
+       {(tmp / "prefix/bin/assets").string(), (tmp / "prefix/share/zestrels/assets").string(), std::string("--assets")})
     EXPECT_NE(missing.out.find(where), std::string::npos) << where << "\n" << missing.out;
 
   fs::create_directories(tmp / "prefix/share/zestrels");
@@ -135,8 +134,9 @@ TEST(Runner, VersionAndHelpExitZero) {
 
   RunResult h = RunGame("--help");
   EXPECT_EQ(h.code, 0) << h.out;
-  for (const char* want : {"--headless", "--seconds", "--frames", "--fixed-dt", "--seed", "--assets", "--data-dir",
-                           "--trace", "--script", "--screen ", "--screenshot ", "--screenshot-every", "--stats",
-                           "--autoplay", "--scene", "--version", "--help", "F11", "Escape", "F12", "intro"})
+  for (const char* want : {"--headless", "--seconds",  "--frames", "--fixed-dt", "--seed",        "--assets",
+                           "--data-dir", "--trace",    "--script", "--screen ",  "--screenshot ", "--screenshot-every",
+                           "--stats",    "--autoplay", "--scene",  "--version",  "--help",        "F11",
+                           "Escape",     "F12",        "intro"})
     EXPECT_NE(h.out.find(want), std::string::npos) << want;
 }

@@ -1,6 +1,7 @@
 // Named sources: restart rules, explicit and cached volumes, black list, duplicates, turning
 // entries off, fade-out and the entry list edits.
 #include "audio/audio_controller.h"
+
 #include "audio_fixture.h"
 
 using namespace zs;
@@ -83,8 +84,8 @@ TEST_F(AudioControllerTest, DuplicatesCopyEveryEntryOfTheNameAndDropWhenBusy) {
   EXPECT_TRUE(d[0]->isPlaying() && d[1]->isPlaying());
   EXPECT_EQ(d[0]->clip(), bell->clip());
   EXPECT_EQ(d[1]->clip(), bell2->clip());
-  EXPECT_FALSE(d[0]->loop());                // copies always play once
-  EXPECT_FLOAT_EQ(d[0]->volume(), 0.4f);     // master x volume
+  EXPECT_FALSE(d[0]->loop());             // copies always play once
+  EXPECT_FLOAT_EQ(d[0]->volume(), 0.4f);  // master x volume
   EXPECT_FALSE(bell->isPlaying());
   ctr->PlayAudioNameDuplicated("Drum", false, 1);  // both duplicates busy: dropped
   EXPECT_EQ(Starts("Drum"), 0);

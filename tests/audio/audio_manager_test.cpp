@@ -1,11 +1,12 @@
 // The sound service: workers per request, end callbacks, stop and kill with and without
 // callbacks, removal on the next frame, clip registration and the singleton rule.
+#include "audio/audio_manager.h"
+
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "audio/audio_manager.h"
 #include "audio_fixture.h"
 
 using namespace zs;
@@ -114,10 +115,10 @@ TEST_F(AudioManagerTest, KillsAndPlaysFromCallbacksDuringTheWalkAreSafe) {
   // The later worker is walked first; its callback kills the earlier one with callbacks.
   first = mgr->PlayNewSoundV1("Next-Pre", 1, false, false, Unowned([&] { ++firstCalls; }));
   second = mgr->PlayNewSoundV1("Next-Pre", 1, false, false, Unowned([&] {
-    ++secondCalls;
-    mgr->KillWorker(first, true);
-    mgr->PlayNewSoundV1("Bonus-Item", 1, false, false, Unowned([&] { ++chainedCalls; }));
-  }));
+                                 ++secondCalls;
+                                 mgr->KillWorker(first, true);
+                                 mgr->PlayNewSoundV1("Bonus-Item", 1, false, false, Unowned([&] { ++chainedCalls; }));
+                               }));
   StepUntilEnded(second);
   EXPECT_EQ(secondCalls, 1);
   EXPECT_EQ(firstCalls, 1);  // once, not again when the walk reaches it
@@ -140,9 +141,9 @@ TEST_F(AudioManagerTest, WorkersEndLastListedFirstAndLeaveTheNextFrame) {
   std::function<void(const std::string&, const std::string&, std::function<void()>)> play;
   play = [&](const std::string& label, const std::string& clip, std::function<void()> then) {
     auto wk = mgr->PlayNewSoundV1(clip, 1, false, false, Unowned([&ended, label, then] {
-      ended.push_back(label);
-      if (then) then();
-    }));
+                                    ended.push_back(label);
+                                    if (then) then();
+                                  }));
     ASSERT_TRUE(wk);
     labels.emplace_back(wk.get(), label);
   };

@@ -1,10 +1,11 @@
 // Sound banks: the pool of five, one-shots, loops, repeat counts, end actions, background
 // music, silent failures, and the per-scene and persistent singleton rules.
+#include "audio/audio_mn.h"
+
 #include <algorithm>
 
 #include "audio/audio_clip_data.h"
 #include "audio/audio_manager.h"
-#include "audio/audio_mn.h"
 #include "audio_fixture.h"
 #include "support/test_world.h"
 
@@ -44,7 +45,7 @@ TEST_F(AudioBankTest, PoolOfFiveDropsTheSixthWhileTheOthersPlay) {
   EXPECT_EQ(Starts("Win"), 5);
   for (auto& s : fruit->m_ListAudioSourceST) EXPECT_TRUE(s->isPlaying());
   StepSeconds(0.6f);
-  EXPECT_EQ(calls, 5);  // the dropped request never calls back
+  EXPECT_EQ(calls, 5);                                                 // the dropped request never calls back
   for (auto& s : fruit->m_ListAudioSourceST) EXPECT_FALSE(s->clip());  // emptied at the end
   auto starts = Events("sound", "Win");
   EXPECT_NE(starts[0].find("\"obj\":\"AudioMNFruit\""), std::string::npos) << starts[0];
@@ -71,7 +72,7 @@ TEST_F(AudioBankTest, LoopKeepsItsSourceUntilStoppedByName) {
   EXPECT_FALSE(first->clip());
   fruit->PlayAudioSetting("Win");
   EXPECT_EQ(first->clip()->name(), "Win");  // free again
-  fruit->StopAudioST("Nothing");           // no source holds it: nothing happens
+  fruit->StopAudioST("Nothing");            // no source holds it: nothing happens
   fruit->StopAllAudioST();
   for (auto& s : fruit->m_ListAudioSourceST) EXPECT_FALSE(s->isPlaying());
 }

@@ -1,9 +1,10 @@
 // Sound players: event-name suffix rules of the three variants, volume 0, silence while
 // frozen or switched off, names routed to the persistent bank, and real skeleton events with
 // delayed set-up, muting and constraints.
+#include "audio/stb_sound_player.h"
+
 #include "audio/audio_clip_data.h"
 #include "audio/audio_mn.h"
-#include "audio/stb_sound_player.h"
 #include "audio_fixture.h"
 #include "platform/log/log.h"
 #include "platform/skeleton/skeleton_data.h"
@@ -40,17 +41,22 @@ struct SuffixCase {
 };
 
 const SuffixCase kSuffixCases[] = {
-    {"Bell", Heard::Once, Heard::Once},        {"Bell_LOOP", Heard::Loop, Heard::Loop},
-    {"Bell_loop", Heard::Loop, Heard::Loop},   {"Bell_CONT", Heard::Copy, Heard::Loop},
-    {"Bell_STOP", Heard::Fade, Heard::Loop},   {"Bell_x", Heard::Once, Heard::Loop},
-    {"Bell_", Heard::Once, Heard::Loop},       {"Bell_LOOP_2", Heard::Once, Heard::Loop},
+    {"Bell", Heard::Once, Heard::Once},
+    {"Bell_LOOP", Heard::Loop, Heard::Loop},
+    {"Bell_loop", Heard::Loop, Heard::Loop},
+    {"Bell_CONT", Heard::Copy, Heard::Loop},
+    {"Bell_STOP", Heard::Fade, Heard::Loop},
+    {"Bell_x", Heard::Once, Heard::Loop},
+    {"Bell_", Heard::Once, Heard::Loop},
+    {"Bell_LOOP_2", Heard::Once, Heard::Loop},
     {"Gong_LOOP", Heard::Nothing, Heard::Nothing},
 };
 
 class SoundPlayerTest : public AudioTest {
  protected:
   /// An object with a skeleton (not animating), a controller with Bell and Drum, and player P.
-  template <class P> P* Make(bool withSkeleton = true) {
+  template <class P>
+  P* Make(bool withSkeleton = true) {
     go = GameObject::Create("Page");
     if (withSkeleton) {
       skel = go->AddComponent<SkeletonAnimation>();
@@ -88,7 +94,8 @@ class SoundPlayerTest : public AudioTest {
       if (d->isPlaying()) return true;
     return false;
   }
-  template <class P> void CheckSuffixes(bool fruits) {
+  template <class P>
+  void CheckSuffixes(bool fruits) {
     for (const SuffixCase& c : kSuffixCases) {
       SCOPED_TRACE(c.event);
       P* p = Make<P>();
@@ -97,8 +104,12 @@ class SoundPlayerTest : public AudioTest {
       if (want == Heard::Fade) p->ProcessEventSpine("Bell_LOOP", 1);
       p->ProcessEventSpine(c.event, 1);
       switch (want) {
-        case Heard::Once: EXPECT_TRUE(bell->isPlaying() && !bell->loop()); break;
-        case Heard::Loop: EXPECT_TRUE(bell->isPlaying() && bell->loop()); break;
+        case Heard::Once:
+          EXPECT_TRUE(bell->isPlaying() && !bell->loop());
+          break;
+        case Heard::Loop:
+          EXPECT_TRUE(bell->isPlaying() && bell->loop());
+          break;
         case Heard::Copy:
           EXPECT_FALSE(bell->isPlaying());
           EXPECT_TRUE(DupliPlaying());
@@ -108,7 +119,9 @@ class SoundPlayerTest : public AudioTest {
           StepSeconds(0.55f);
           EXPECT_FALSE(bell->isPlaying());
           break;
-        case Heard::Nothing: EXPECT_FALSE(bell->isPlaying() || drum->isPlaying() || DupliPlaying()); break;
+        case Heard::Nothing:
+          EXPECT_FALSE(bell->isPlaying() || drum->isPlaying() || DupliPlaying());
+          break;
       }
       Destroy(go);
       Step();

@@ -1,9 +1,10 @@
 // Clip trimming: leading and trailing near-silence, signed threshold, all-silent clips, stereo
 // frames, and the components that trim on their first run.
+#include "audio/trim_audio_clip.h"
+
 #include <vector>
 
 #include "audio/audio_clip_data.h"
-#include "audio/trim_audio_clip.h"
 #include "audio_fixture.h"
 
 using namespace zs;
@@ -49,9 +50,9 @@ TEST_F(TrimTest, ThresholdAndSignEdges) {
   struct Case {
     const char* what;
     std::vector<float> values;
-    int samples;   // of the result
-    float first;   // its first value
-    bool same;     // the input clip comes back
+    int samples;  // of the result
+    float first;  // its first value
+    bool same;    // the input clip comes back
   };
   const Case cases[] = {
       {"value equal to the threshold is silence", {0.05f, 0.2f, 0.1f, 0.3f, 0.05f}, 2, 0.2f, false},

@@ -1,11 +1,12 @@
 // ClickEvent on the engine's pointer dispatch: callback order, the stored world position on the
 // plane z = 0, empty slots, replaced and added handlers, and objects that cannot be hit.
+#include "components/click_event.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "components/click_event.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"

@@ -1,10 +1,11 @@
 // MyBoneCtroll: matching bindings to bones, the per-frame drive over the animation, switching
 // single bindings, joining and leaving the world-update hook, and the error lines.
+#include "components/my_bone_ctroll.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "components/my_bone_ctroll.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "skeleton_fixture.h"
@@ -100,8 +101,8 @@ TEST_F(BoneTest, ATargetUnderATurnedAndScaledParentPlacesTheBoneOnItsWorldPositi
 }
 
 TEST_F(BoneTest, MatchingGivesEachBoneToItsFirstBindingAndReportsBrokenOnes) {
-  auto* b = AddBones({Binding("hand", target), Binding("arm", target), Binding("arm", target),
-                      Binding("nose", target), Binding("root", nullptr)});
+  auto* b = AddBones({Binding("hand", target), Binding("arm", target), Binding("arm", target), Binding("nose", target),
+                      Binding("root", nullptr)});
   Step();
   EXPECT_EQ(b->m_CountBone, 3);
   auto& l = b->p_ListDataBone;

@@ -1,7 +1,8 @@
 // The follower, the two spinners and the sprite fader.
+#include "components/small_behaviours.h"
+
 #include <gtest/gtest.h>
 
-#include "components/small_behaviours.h"
 #include "platform/core/world.h"
 
 using namespace zs;

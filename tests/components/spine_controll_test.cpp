@@ -1,6 +1,8 @@
 // SpineControll over the engine's skeleton runtime: completions (every loop, the clear-and-chain
 // pattern), queueing with one-cycle delays, play-if-different, skins, colours, speed, masking,
 // and skipping silently when there is no skeleton.
+#include "components/spine_controll.h"
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "components/spine_controll.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
@@ -83,7 +84,7 @@ TEST_F(SpineControllTest, LastAssignedListenerWinsAndGetsTheCurrentName) {
   ctl->ChangeAnim("Wave", true);
   ctl->p_Action(Bind<std::string>(ctl, [&](std::string) { ++first; }));
   ctl->p_Action(Bind<std::string>(ctl, [&](std::string n) {  // replaces, never adds
-    EXPECT_EQ(n, Current());  // the name current on track 0 when the listener runs
+    EXPECT_EQ(n, Current());                                 // the name current on track 0 when the listener runs
     heard.push_back(n);
   }));
   ctl->AddAnim("Jump", false);
@@ -231,9 +232,9 @@ TEST_F(SpineControllTest, SkinByNameKeepsTheBonePoseSkinByIndexResetsIt) {
   ctl->ChangeSkin("Red");
   ASSERT_TRUE(s->skin());
   EXPECT_EQ(s->skin()->name, "Red");
-  EXPECT_EQ(s->FindBone("arm")->rotation, turned);                 // bones untouched
-  EXPECT_EQ(s->FindSlot("body")->color, Color(1, 0, 0, 1));        // slots back to setup
-  EXPECT_EQ(s->FindSlot("hat")->attachment->name, "hat-red");      // shows at once
+  EXPECT_EQ(s->FindBone("arm")->rotation, turned);             // bones untouched
+  EXPECT_EQ(s->FindSlot("body")->color, Color(1, 0, 0, 1));    // slots back to setup
+  EXPECT_EQ(s->FindSlot("hat")->attachment->name, "hat-red");  // shows at once
 
   int blue = -1;
   const auto& skins = hero->skeletonData()->skins;
@@ -288,7 +289,7 @@ TEST_F(SpineControllTest, MaskInteractionAndMaterialStencil) {
   ASSERT_EQ(ctl->m_MatToReplaceList.size(), 1u);
   EXPECT_EQ(ctl->m_MatToReplaceList[0], mat);
   EXPECT_EQ(mat->GetFloat("_Stencil"), 1.f);  // compared with what the masks leave: >= 1 inside
-  mat->SetFloat("_Stencil", 128);              // a mask stamped its own id: that one stays
+  mat->SetFloat("_Stencil", 128);             // a mask stamped its own id: that one stays
   ctl->ChangeMaskInteraction(SpriteMaskInteraction::VisibleInsideMask, true);
   EXPECT_EQ(mat->GetFloat("_Stencil"), 128.f);
 }
@@ -336,8 +337,10 @@ class SpineMaskDrawTest : public ::testing::Test {
     render->alwaysBuild = true;
     std::string err;
     target = Offscreen::Create(64, 64, &err);
-    if (target) render->device(&target->device());
-    else noGl = err;
+    if (target)
+      render->device(&target->device());
+    else
+      noGl = err;
     auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
     cam->gameObject()->tag("MainCamera");
     cam->orthographicSize(32);

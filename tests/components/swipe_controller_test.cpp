@@ -1,12 +1,13 @@
 // SwipeController driven through the real pointer polling: the drag threshold, blocked
 // directions at the ends, the fling with decaying speed and the glide back to rest, the depth
 // and turn rules.
+#include "components/swipe_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "components/swipe_controller.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 

@@ -1,7 +1,8 @@
 // Start-up: process settings and the logo scene leading to the intro.
+#include "frame/boot/boot.h"
+
 #include <gtest/gtest.h>
 
-#include "frame/boot/boot.h"
 #include "frame/boot/enum_collection.h"
 #include "frame/boot/global_define.h"
 #include "platform/audio/clip.h"

@@ -1,13 +1,14 @@
 // Threats travelling their paths, built in code on a plain UI tree.
+#include "flow/loading_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-#include "flow/loading_screen.h"
-#include "platform/skeleton/skeleton_data.h"
 #include "platform/skeleton/skeleton_animation.h"
+#include "platform/skeleton/skeleton_data.h"
 #include "platform/ui/graphic.h"
 #include "tests/support/test_world.h"
 
@@ -74,7 +75,8 @@ TEST(LoadingThreat, YoyoGoesBackAndForthAndTheFinsWaterKeepsItsOrientation) {
   std::vector<int> visits = {0};  // it stood on the first point until it began to swim
   for (int f = 0; f < 300; ++f) {
     for (int i = 0; i < 3; ++i)
-      if ((fin.pos() - kLine[size_t(i)]).SqrLength() <= 4 && (visits.empty() || visits.back() != i)) visits.push_back(i);
+      if ((fin.pos() - kLine[size_t(i)]).SqrLength() <= 4 && (visits.empty() || visits.back() != i))
+        visits.push_back(i);
     if (fin.threat->transform()->localScale().x < 0) turnedLeft = true;
     EXPECT_GT(fin.water->localScale().x, 0);
     Vec2 g = fin.water->anchoredPosition() - fin.pos();
@@ -95,10 +97,13 @@ TEST(LoadingThreat, YoyoOnABentPathKeepsToItsLegsAndFacesItsWayOutAndBack) {
   // Leg lengths are no multiple of a frame's step, so each leg ends exactly on its point.
   const std::vector<Vec2> bent = {{0, 0}, {125, 0}, {125, 95}, {65, 155}};
   ThreatRig shark(Threat::ThreatType::Hungry_Shark, Threat::MovementType::Yoyo, bent);
-  struct Leg { int from, to; bool facesRight; };
-  const Leg legs[] = {{0, 1, true}, {1, 2, true}, {2, 3, false},   // out
-                      {3, 2, true}, {2, 1, true}, {1, 0, false},   // back
-                      {0, 1, true}};                               // and out again
+  struct Leg {
+    int from, to;
+    bool facesRight;
+  };
+  const Leg legs[] = {{0, 1, true}, {1, 2, true}, {2, 3, false},  // out
+                      {3, 2, true}, {2, 1, true}, {1, 0, false},  // back
+                      {0, 1, true}};                              // and out again
   auto offLeg = [&](Vec2 p, const Leg& leg) {
     Vec2 a = bent[size_t(leg.from)], ab = bent[size_t(leg.to)] - a;
     float t = std::clamp(Vec2::Dot(p - a, ab) / ab.SqrLength(), 0.f, 1.f);

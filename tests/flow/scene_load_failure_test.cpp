@@ -66,7 +66,7 @@ TEST(SceneLoadFailure, ABadSceneUncoversAndLeavesTheCurrentSceneStanding) {
     const char* why;  // part of the one error line
   } cases[] = {
       {"Nowhere", "not in the content pack"},
-      {"Broken", "Broken.json"},      // does not parse
+      {"Broken", "Broken.json"},  // does not parse
       {"NotAScene", "not a scene file"},
       {"Scalars", "not a scene file"},
   };
@@ -112,15 +112,24 @@ TEST(SceneLoadFailure, WithNoSceneLeftItFallsBackToTheMenuThenTheIntroOnce) {
     std::vector<std::string> expected;  // in trace order
   } cases[] = {
       // Start-up with no scene: the menu is not in this pack, the intro is.
-      {"no scene at all", false, "Nowhere", true,
+      {"no scene at all",
+       false,
+       "Nowhere",
+       true,
        {FailedLine("Nowhere"), FallbackLine("Nowhere", "Zestrels_Menu"), FailedLine("Zestrels_Menu"),
         FallbackLine("Zestrels_Menu", "Zestrels_Intro"), LoadedLine("Zestrels_Intro")}},
       // The file read well but its objects could not be built: the old scene is gone by then.
-      {"unloaded, then failed", true, "Crumbles", true,
+      {"unloaded, then failed",
+       true,
+       "Crumbles",
+       true,
        {FailedLine("Crumbles"), FallbackLine("Crumbles", "Zestrels_Menu"), FailedLine("Zestrels_Menu"),
         FallbackLine("Zestrels_Menu", "Zestrels_Intro"), LoadedLine("Zestrels_Intro")}},
       // Nothing loads: each fallback is tried once, then the screen uncovers.
-      {"every fallback fails", false, "Nowhere", false,
+      {"every fallback fails",
+       false,
+       "Nowhere",
+       false,
        {FailedLine("Nowhere"), FallbackLine("Nowhere", "Zestrels_Menu"), FailedLine("Zestrels_Menu"),
         FallbackLine("Zestrels_Menu", "Zestrels_Intro"), FailedLine("Zestrels_Intro"), kFadeClose}},
   };

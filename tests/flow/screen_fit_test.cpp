@@ -1,7 +1,8 @@
 // Screen classes, camera fitting and the camera zoom service.
+#include "flow/screen_fit.h"
+
 #include <gtest/gtest.h>
 
-#include "flow/screen_fit.h"
 #include "platform/render/camera.h"
 #include "tests/support/test_world.h"
 
@@ -38,9 +39,9 @@ struct ScreenCase {
   Ratio ratio;
   DEVICE device;
   float scaleRatio, scaleRatioIphoneX;
-  float disX;  // at camera size 384
+  float disX;          // at camera size 384
   float contentScale;  // ScaleMultiResolution with 1 / 2 / 3 for 4:3 / 16:9 / 19:9
-  float fitted;  // CCameraMultipleResolution's size with its defaults (768 at 4:3, within 576..768)
+  float fitted;        // CCameraMultipleResolution's size with its defaults (768 at 4:3, within 576..768)
 };
 
 // The classes' edges lie 0.01 (the tolerance) past each reference ratio: the rows just inside
@@ -128,10 +129,15 @@ TEST(ScreenFit, InitPosXShiftsTheCameraRight) {
 
 TEST(ScreenFit, FittedSizeAndMovesByDirection) {
   using Dir = CCameraMultipleResolution::MoveDirection;
-  struct Case { Dir dir; Vec3 expected; };
+  struct Case {
+    Dir dir;
+    Vec3 expected;
+  };
   // 16:9 with the defaults: k = 0.75, size 576 (the lower bound), 192 units taller, and a
   // quarter of 1920 pixels (480) of width used as units.
-  const Case cases[] = {{Dir::NONE, {0, 0, -10}}, {Dir::UP, {0, 192, -10}}, {Dir::LEFT_DOWN, {-480, -192, -10}},
+  const Case cases[] = {{Dir::NONE, {0, 0, -10}},
+                        {Dir::UP, {0, 192, -10}},
+                        {Dir::LEFT_DOWN, {-480, -192, -10}},
                         {Dir::RIGHT_UP, {480, 192, -10}}};
   for (const Case& c : cases) {
     test::TestWorld tw("", Screen(1920, 1080));

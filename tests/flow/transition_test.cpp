@@ -89,7 +89,11 @@ TEST(SceneTransition, SceneChangeCoversRunsTheActionOnceAndUncovers) {
   auto& tw = o.tw;
   int first = 0, second = 0;
   // A double tap: two requests in the same frame.
-  o.m->DeloyTransition(Unowned([&] { ++first; Utilities::LoadSceneByName("Logo"); }), Type::Fade);
+  o.m->DeloyTransition(Unowned([&] {
+                         ++first;
+                         Utilities::LoadSceneByName("Logo");
+                       }),
+                       Type::Fade);
   o.m->DeloyTransition(Unowned([&] { ++second; }), Type::Fade);
   EXPECT_TRUE(o.m->m_IsTransiting);
   EXPECT_FALSE(EventSystem::IsEnabled()) << "input goes off with the accepted request, not a frame later";
@@ -182,8 +186,8 @@ TEST(SceneTransition, FlashColourComesFromTheListAndOnlyDuringAFlash) {
   EXPECT_EQ(o.m->m_MainTransitionColor, Color(0.2f, 0.4f, 0.6f, 1));
   auto* flash = dynamic_cast<CSceneTransitionFlash*>(o.m->m_CurTransitionController.get());
   ASSERT_NE(flash, nullptr);
-  for (Image* img : {flash->m_CircleFollowerImg.get(), flash->m_CircleFollowerFadeImg.get(), flash->m_CircleStartImg.get(),
-                     flash->m_CircleFadeImg.get(), flash->m_FullCircleImg.get()}) {
+  for (Image* img : {flash->m_CircleFollowerImg.get(), flash->m_CircleFollowerFadeImg.get(),
+                     flash->m_CircleStartImg.get(), flash->m_CircleFadeImg.get(), flash->m_FullCircleImg.get()}) {
     ASSERT_NE(img, nullptr);
     Color c = img->color();  // the animation drives the alpha
     EXPECT_EQ(Color(c.r, c.g, c.b, 1), Color(0.2f, 0.4f, 0.6f, 1));

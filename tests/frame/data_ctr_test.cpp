@@ -1,3 +1,5 @@
+#include "frame/data_ctr.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-#include "frame/data_ctr.h"
 #include "frame/timer.h"
 #include "frame/user_cache_fruit.h"
 #include "platform/content/fields.h"
@@ -55,7 +56,11 @@ TEST_F(HubTest, EmptyStoreGivesTheDocumentedDefaults) {
 }
 
 TEST_F(HubTest, NextAndBackWrapAroundTheNineFruits) {
-  struct Case { Fruit_Name stored; bool next; Fruit_Name want; };
+  struct Case {
+    Fruit_Name stored;
+    bool next;
+    Fruit_Name want;
+  };
   const Case cases[] = {
       {Fruit_Name::Watermelon, true, Fruit_Name::Apple},
       {Fruit_Name::Apple, false, Fruit_Name::Watermelon},
@@ -68,8 +73,10 @@ TEST_F(HubTest, NextAndBackWrapAroundTheNineFruits) {
     EXPECT_EQ(hub()->GetNameFruitNext(c.next), c.want);
     EXPECT_EQ(hub()->GetNameFruitNext(c.next), c.want);
     EXPECT_EQ(Prefs::GetString("NameFruit"), EnumName(c.stored));
-    if (c.next) hub()->SaveFruitNext();
-    else hub()->SaveFruitBack();
+    if (c.next)
+      hub()->SaveFruitNext();
+    else
+      hub()->SaveFruitBack();
     EXPECT_EQ(Prefs::GetString("NameFruit"), EnumName(c.want));
     EXPECT_EQ(hub()->p_NameFruit(), EnumName(c.want));
   }
@@ -78,7 +85,10 @@ TEST_F(HubTest, NextAndBackWrapAroundTheNineFruits) {
 TEST_F(HubTest, IndexAndSceneNameConversions) {
   for (auto [in, want] : {std::pair{-1, 8}, {9, 0}, {4, 4}, {0, 0}, {8, 8}, {-20, 8}})
     EXPECT_EQ(hub()->CheckIndexFruit(in), want) << in;
-  struct Case { const char* name; Scene want; };
+  struct Case {
+    const char* name;
+    Scene want;
+  };
   const Case cases[] = {
       {"Zestrels_MNG_Juice", Scene::Zestrels_MNG_Juice},
       {"MNG_Juice", Scene::Zestrels_MNG_Juice},
@@ -209,7 +219,7 @@ const LoaderRow kLoaders[] = {
      [](DataCtr* h, Fruit_Name f, auto cb) { return h->LoadGameObjSTB(f, cb); }},
 };
 // Spelled out rather than taken from the enumeration, so a misspelt value name shows in a path.
-const char* const kFruitNames[] = {"Apple", "Banana", "Cherries", "Grape", "Mango",
+const char* const kFruitNames[] = {"Apple",  "Banana",    "Cherries",   "Grape",     "Mango",
                                    "Orange", "Pineapple", "Strawberry", "Watermelon"};
 }  // namespace
 
@@ -294,10 +304,14 @@ TEST_F(HubTest, FirstTimeFlagsOnlyClearCacheMakesThemTrueAgain) {
 }
 
 TEST_F(HubTest, CurrentGroupIsClampedAndFiveOrSixStoreNothingUseful) {
-  struct Case { int in; const char* stored; bool error; };
-  const Case cases[] = {{0, "MenuHouse", false}, {1, "MenuHouse", false}, {2, "MenuFarm", false},
-                        {3, "MenuForest", false}, {4, "MenuRiver", false}, {5, "", true},
-                        {7, "", true}};
+  struct Case {
+    int in;
+    const char* stored;
+    bool error;
+  };
+  const Case cases[] = {
+      {0, "MenuHouse", false}, {1, "MenuHouse", false}, {2, "MenuFarm", false}, {3, "MenuForest", false},
+      {4, "MenuRiver", false}, {5, "", true},           {7, "", true}};
   for (const Case& c : cases) {
     Log::Clear();
     UserCacheFruit::SetCurrentGroup(c.in);

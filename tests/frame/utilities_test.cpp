@@ -1,3 +1,5 @@
+#include "frame/utilities.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,13 +9,12 @@
 #include "frame/extension_methods.h"
 #include "frame/game_utils.h"
 #include "frame/timer.h"
-#include "frame/utilities.h"
 #include "frame/utility_components.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
-#include "platform/log/log.h"
 #include "support/test_world.h"
 
 using namespace zs;
@@ -113,7 +114,9 @@ TEST_F(LookupTest, ADestroyedChildIsNotFound) {
 struct DelayTest : ::testing::Test {
   test::TestWorld tw{"tests/frame/fixtures/scenes"};
   int calls = 0;
-  Action Count() { return Unowned([this] { ++calls; }); }
+  Action Count() {
+    return Unowned([this] { ++calls; });
+  }
 };
 
 TEST_F(DelayTest, ComponentDelayCallsBackAfterItsTime) {
@@ -136,8 +139,10 @@ TEST_F(DelayTest, ComponentDelayStopsWithItsObject) {
     auto* host = go->AddComponent<Host>();
     host->StartCoroutine(GameUtils::DelayCallBack(0.2f, Count()));
     tw.Step();
-    if (destroy) Destroy(go);
-    else go->SetActive(false);
+    if (destroy)
+      Destroy(go);
+    else
+      go->SetActive(false);
     tw.StepSeconds(0.5f);
     if (!destroy) go->SetActive(true);
     tw.StepSeconds(0.5f);
@@ -194,7 +199,8 @@ TEST_F(DelayTest, AsyncLoadWaitsUntilTheSceneIsActive) {
 // ---- crypto ----
 
 TEST(Crypto, RoundTripAndWrongKey) {
-  for (std::string plain : {std::string("ParentGate:1234"), std::string(), std::string(100, 'x'), std::string("na\xC3\xAFve \0z", 8)}) {
+  for (std::string plain :
+       {std::string("ParentGate:1234"), std::string(), std::string(100, 'x'), std::string("na\xC3\xAFve \0z", 8)}) {
     std::string c1 = Utilities::Encrypt(plain, "secret phrase");
     std::string c2 = Utilities::Encrypt(plain, "secret phrase");
     EXPECT_NE(c1, c2);  // fresh salt and IV each time
@@ -207,8 +213,8 @@ TEST(Crypto, RoundTripAndWrongKey) {
 TEST(Crypto, TextThatIsNotOursIsRefusedWithoutCrashing) {
   Log::Clear();
   std::string good = Utilities::Encrypt("hello", "k");
-  for (std::string bad : {std::string(), std::string("not base64!"), std::string("QUJD"), good.substr(0, good.size() - 4),
-                          std::string(200, 'A')})
+  for (std::string bad : {std::string(), std::string("not base64!"), std::string("QUJD"),
+                          good.substr(0, good.size() - 4), std::string(200, 'A')})
     EXPECT_EQ(Utilities::Decrypt(bad, "k"), std::nullopt) << bad;
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "Decrypt"));
 }
@@ -257,19 +263,25 @@ TEST(RandomLists, PicksAndShuffles) {
 // ---- small conversions ----
 
 TEST(Conversions, TextHelpers) {
-  struct Case { const char* path; char sep; const char* want; };
-  for (const Case& c : {Case{"Audio/Voice/Hello", '/', "Hello"}, Case{"Hello", '/', "Hello"}, Case{"Audio/", '/', "Audio/"},
-                        Case{"a.b.c", '.', "c"}})
+  struct Case {
+    const char* path;
+    char sep;
+    const char* want;
+  };
+  for (const Case& c : {Case{"Audio/Voice/Hello", '/', "Hello"}, Case{"Hello", '/', "Hello"},
+                        Case{"Audio/", '/', "Audio/"}, Case{"a.b.c", '.', "c"}})
     EXPECT_EQ(Utilities::GetOriginNameFromPath(c.path, c.sep), c.want) << c.path;
   EXPECT_EQ(Utilities::GetUpperCaseFirtCharInString("mANGO"), "Mango");
   EXPECT_EQ(Utilities::GetUpperCaseFirtCharInString(""), "");
   EXPECT_EQ(Utilities::GetDLCBuildFormatVersion("1.2.10"), "1_2_10");
   EXPECT_TRUE(Utilities::IsEmailValid("kid.parent@example.org"));
-  for (const char* bad : {"", "no-at.example.org", "a@b", "a@@b.com", "a b@c.com"}) EXPECT_FALSE(Utilities::IsEmailValid(bad)) << bad;
+  for (const char* bad : {"", "no-at.example.org", "a@b", "a@@b.com", "a b@c.com"})
+    EXPECT_FALSE(Utilities::IsEmailValid(bad)) << bad;
 }
 
 TEST(Conversions, NumbersAndVectors) {
-  for (auto [a, b, want] : {std::tuple{-1, 3, 2}, {7, 3, 1}, {-6, 3, 0}, {0, 5, 0}}) EXPECT_EQ(Utilities::Module(a, b), want);
+  for (auto [a, b, want] : {std::tuple{-1, 3, 2}, {7, 3, 1}, {-6, 3, 0}, {0, 5, 0}})
+    EXPECT_EQ(Utilities::Module(a, b), want);
   EXPECT_FLOAT_EQ(Utilities::Module(-0.5f, 2.f), 1.5f);
   EXPECT_TRUE(Utilities::IsEqualFloat(1, 1.05f, 0.1f));
   EXPECT_FALSE(Utilities::IsEqualFloat(1, 1.2f, 0.1f));

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   static zs::AtlasPtr atlas = [] {
     std::string err;
-    return zs::Atlas::Parse("p.png\nsize: 64,64\nfruit\nbounds: 0,0,8,8\nrot\nbounds: 8,0,8,4\nrotate: 90\n", "f.atlas", &err);
+    return zs::Atlas::Parse("p.png\nsize: 64,64\nfruit\nbounds: 0,0,8,8\nrot\nbounds: 8,0,8,4\nrotate: 90\n", "f.atlas",
+                            &err);
   }();
   std::string text(reinterpret_cast<const char*>(data), size);
   std::string err;

@@ -31,7 +31,9 @@ TEST(Intro, TitleFirstThenPlayButtonAndSpokenTitle) {
   EXPECT_EQ(btn->name(), "BtnPlay");
 
   tw.Step(2);
-  EXPECT_EQ(CountTrace(tw, SoundLine("Peace-Innocence-Of-A-Child-cut") + ",\"obj\":\"AudioManager\",\"vol\":1,\"loop\":true"), 1);
+  EXPECT_EQ(
+      CountTrace(tw, SoundLine("Peace-Innocence-Of-A-Child-cut") + ",\"obj\":\"AudioManager\",\"vol\":1,\"loop\":true"),
+      1);
   EXPECT_TRUE(tw.HasTrace("\"name\":\"Zestrels_Intro\",\"loop\":false"));
   EXPECT_EQ(CountTrace(tw, kWindscreenLoop), 1) << "the first intro opens under the service's transition";
   // The control layer of the scene is there, with every control hidden.

@@ -1,12 +1,13 @@
 // The tutorial hand stepped frame by frame: drag demonstrations about 0.5 s after InitHand and
 // then every 3 s; taps repeating every 0.7 s or pressing once; hiding at once.
+#include "menus/tutorial_ctr.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <vector>
 
-#include "menus/tutorial_ctr.h"
 #include "platform/render/sprite.h"
 #include "tests/support/test_world.h"
 
@@ -39,7 +40,8 @@ struct HandScene {
   }
   float Now() { return tw->time(); }
   // Times (seconds since `from`) at which `rising` became true, sampled each frame.
-  template <class F> std::vector<float> Edges(float seconds, F rising) {
+  template <class F>
+  std::vector<float> Edges(float seconds, F rising) {
     std::vector<float> at;
     float from = Now();
     bool was = rising();
@@ -209,7 +211,6 @@ TEST(TutorialCtr, MissingHandMakesEveryStepNothing) {
   EXPECT_TRUE(tw.Errors().empty());
 }
 
-
 TEST(TutorialCtr, EachStepOfAGlideAndOfATapStartsOnTime) {
   auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
   {
@@ -223,10 +224,20 @@ TEST(TutorialCtr, EachStepOfAGlideAndOfATapStartsOnTime) {
     auto scale = [&](float x) { return near(t->localScale().x, x) && near(t->localScale().y, x); };
     // Rest scale 0.5: popped is 0.6.
     const std::vector<Mark> marks = {
-        {"pops in at the start", [&] { return s.render->enabled() && at({-100, 0}); }, true},
+        {"pops in at the start",
+         [&] {
+           return s.render->enabled() && at({-100, 0});
+         },
+         true},
         {"settles", [&] { return scale(0.6f); }},
-        {"moves", [&] { return scale(0.5f) && at({-100, 0}); }},
-        {"pops at the end", [&] { return at({200, 50}); }},
+        {"moves",
+         [&] {
+           return scale(0.5f) && at({-100, 0});
+         }},
+        {"pops at the end",
+         [&] {
+           return at({200, 50});
+         }},
         {"waits", [&] { return scale(0.6f); }},
         {"vanishes", [&] { return !s.render->enabled(); }},
     };
@@ -236,8 +247,7 @@ TEST(TutorialCtr, EachStepOfAGlideAndOfATapStartsOnTime) {
     EXPECT_GE(got[0], 0.5f);
     EXPECT_LE(got[0], 0.5f + kFrame + 1e-3f);
     const float offset[] = {0, 0.2f, 0.5f, 1.2f, 1.4f, 1.7f};
-    for (size_t i = 1; i < marks.size(); ++i)
-      EXPECT_NEAR(got[i] - got[0], offset[i], kFrame + 1e-3f) << marks[i].name;
+    for (size_t i = 1; i < marks.size(); ++i) EXPECT_NEAR(got[i] - got[0], offset[i], kFrame + 1e-3f) << marks[i].name;
   }
   {
     SCOPED_TRACE("repeating tap");

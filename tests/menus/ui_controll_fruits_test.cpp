@@ -1,11 +1,12 @@
 // The control layer from its template: the two-tap home button, action replacement, the
 // end-of-activity group, the persistent single instance, and the caption pop.
+#include "menus/ui_controll_fruits.h"
+
 #include <gtest/gtest.h>
 
 #include "audio/audio_clip_data.h"
 #include "audio/audio_mn.h"
 #include "menus/menus_support.h"
-#include "menus/ui_controll_fruits.h"
 #include "platform/audio/clip.h"
 #include "platform/content/resources.h"
 #include "platform/ui/graphic.h"

@@ -44,8 +44,10 @@ TEST(SceneChange, TapsInOneFrameMakeOneTransitionOneClickAndOneRequest) {
     const char* name;
     std::vector<std::pair<zs::PointerOp, int>> actions;  // all in the same frame
   } cases[] = {
-      {"two taps of one finger", {{zs::PointerOp::Down, 0}, {zs::PointerOp::Up, 0}, {zs::PointerOp::Down, 0}, {zs::PointerOp::Up, 0}}},
-      {"two fingers", {{zs::PointerOp::Down, 0}, {zs::PointerOp::Down, 1}, {zs::PointerOp::Up, 0}, {zs::PointerOp::Up, 1}}},
+      {"two taps of one finger",
+       {{zs::PointerOp::Down, 0}, {zs::PointerOp::Up, 0}, {zs::PointerOp::Down, 0}, {zs::PointerOp::Up, 0}}},
+      {"two fingers",
+       {{zs::PointerOp::Down, 0}, {zs::PointerOp::Down, 1}, {zs::PointerOp::Up, 0}, {zs::PointerOp::Up, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

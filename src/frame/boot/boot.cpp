@@ -62,9 +62,9 @@ void Logo::Fields(FieldList<Logo>& f) { f.add("skeAnim", &Logo::skeAnim); }
 
 const CTagLayerData::LayerIds& CTagLayerData::Ids() {
   static const LayerIds ids{
-      SortingLayers::NameToID(DEFAULT_SORTING_LAYER),  SortingLayers::NameToID(UI_SORTING_LAYER),
-      SortingLayers::NameToID(BG_SORTING_LAYER),       SortingLayers::NameToID(ITEM_SORTING_LAYER),
-      SortingLayers::NameToID(ITEM2_SORTING_LAYER),    SortingLayers::NameToID(PIECE_IDLE_SORTING_LAYER),
+      SortingLayers::NameToID(DEFAULT_SORTING_LAYER),     SortingLayers::NameToID(UI_SORTING_LAYER),
+      SortingLayers::NameToID(BG_SORTING_LAYER),          SortingLayers::NameToID(ITEM_SORTING_LAYER),
+      SortingLayers::NameToID(ITEM2_SORTING_LAYER),       SortingLayers::NameToID(PIECE_IDLE_SORTING_LAYER),
       SortingLayers::NameToID(PIECE_PICKUP_SORTING_LAYER)};
   return ids;
 }

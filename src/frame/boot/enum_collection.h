@@ -23,7 +23,8 @@ struct UIEnum {
 };
 
 // Names by value; the unused value 3 has an empty name.
-template <> struct zs::EnumTraits<UIEnum::PANEL_NAME> {
+template <>
+struct zs::EnumTraits<UIEnum::PANEL_NAME> {
   static constexpr std::array names{std::string_view("LOCK_SCREEN"), std::string_view("DIALOG_MESSAGE"),
                                     std::string_view("DIALOG_VERIFY"), std::string_view(""),
                                     std::string_view("DIALOG_WAITING")};

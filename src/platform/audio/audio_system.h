@@ -28,7 +28,10 @@ class AudioSystem final : public System {
 
   /// The global pause (AudioListener::pause).
   bool paused() const { return paused_; }
-  void SetPaused(bool on) { paused_ = on; dirty_ = true; }
+  void SetPaused(bool on) {
+    paused_ = on;
+    dirty_ = true;
+  }
   /// Master volume 0..1 (AudioListener::volume).
   float volume() const { return volume_; }
   void SetVolume(float v);

@@ -160,8 +160,10 @@ AudioClipPtr AudioClips::Load(const std::string& path) {
   }
 
   std::vector<std::string> candidates;
-  if (EndsWith(path, ".wav") || EndsWith(path, ".ogg")) candidates.push_back(path);
-  else candidates = {path + ".wav", path + ".ogg"};
+  if (EndsWith(path, ".wav") || EndsWith(path, ".ogg"))
+    candidates.push_back(path);
+  else
+    candidates = {path + ".wav", path + ".ogg"};
 
   AudioClipPtr clip;
   std::string file;
@@ -177,8 +179,10 @@ AudioClipPtr AudioClips::Load(const std::string& path) {
     bool tooBig = false;
     if (!ReadFile(file, bytes, tooBig)) continue;
     found = true;
-    if (tooBig) Log::Error("Audio clip " + file + ": file too large (over 256 MB)");
-    else clip = Decode(bytes, Stem(path), file);
+    if (tooBig)
+      Log::Error("Audio clip " + file + ": file too large (over 256 MB)");
+    else
+      clip = Decode(bytes, Stem(path), file);
     if (clip) {
       std::string logical = path;
       if (EndsWith(logical, ".wav") || EndsWith(logical, ".ogg")) logical.resize(logical.size() - 4);

@@ -27,8 +27,8 @@ class AudioClip {
   /// not positive, channels exceed 8 or the frequency is outside 1000..384000 Hz.
   /// `stream` is accepted for call sites written against streaming engines; clips are always
   /// held in memory.
-  static std::shared_ptr<AudioClip> Create(const std::string& name, int lengthSamples, int channels,
-                                           int frequency, bool stream = false);
+  static std::shared_ptr<AudioClip> Create(const std::string& name, int lengthSamples, int channels, int frequency,
+                                           bool stream = false);
   /// Wraps decoded data (takes it); null when it holds no frames.
   static std::shared_ptr<AudioClip> FromPcm(const std::string& name, PcmData&& pcm);
 
@@ -92,7 +92,8 @@ struct AudioClips {
 /// Clips in content are asset paths ("audio/Bonus-Item"); null reads as no clip. A path whose
 /// file is missing or bad reads as no clip (the loader has logged it). Clips made in code are
 /// written as "#clip:ID" so copies of an object share them.
-template <> struct FieldCodec<AudioClipPtr> {
+template <>
+struct FieldCodec<AudioClipPtr> {
   static bool Read(const Value& v, AudioClipPtr& out, ReadContext& ctx);
   static Value Write(const AudioClipPtr& c, const WriteContext&);
 };

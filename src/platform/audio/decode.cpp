@@ -10,7 +10,9 @@ namespace zs {
 namespace {
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 std::optional<PcmData> Fail(std::string* error, std::string msg) {
   if (error) *error = std::move(msg);
@@ -33,7 +35,8 @@ std::optional<PcmData> DecodeWav(std::span<const uint8_t> bytes, std::string* er
   const uint64_t size = bytes.size();
   const uint8_t* b = bytes.data();
   if (size < 12) return Fail(error, "too short for a WAV header (" + std::to_string(size) + " bytes)");
-  if (std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return Fail(error, "not a WAV file (no RIFF/WAVE header)");
+  if (std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
+    return Fail(error, "not a WAV file (no RIFF/WAVE header)");
 
   bool haveFmt = false;
   uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;
@@ -49,7 +52,9 @@ std::optional<PcmData> DecodeWav(std::span<const uint8_t> bytes, std::string* er
     uint64_t avail = size - body;
     if (std::memcmp(h, "fmt ", 4) == 0) {
       if (csize < 16) return Fail(error, "fmt chunk too small (" + std::to_string(csize) + " bytes)");
-      if (csize > avail) return Fail(error, "truncated: fmt chunk declares " + std::to_string(csize) + " bytes, " + std::to_string(avail) + " present");
+      if (csize > avail)
+        return Fail(error, "truncated: fmt chunk declares " + std::to_string(csize) + " bytes, " +
+                               std::to_string(avail) + " present");
       const uint8_t* f = b + body;
       format = U16(f);
       channels = U16(f + 2);
@@ -63,7 +68,9 @@ std::optional<PcmData> DecodeWav(std::span<const uint8_t> bytes, std::string* er
       haveFmt = true;
     } else if (std::memcmp(h, "data", 4) == 0) {
       if (!haveFmt) return Fail(error, "data chunk comes before the fmt chunk");
-      if (csize > avail) return Fail(error, "truncated: data chunk declares " + std::to_string(csize) + " bytes, " + std::to_string(avail) + " present");
+      if (csize > avail)
+        return Fail(error, "truncated: data chunk declares " + std::to_string(csize) + " bytes, " +
+                               std::to_string(avail) + " present");
       data = b + body;
       dataSize = csize;
       break;
@@ -75,13 +82,19 @@ std::optional<PcmData> DecodeWav(std::span<const uint8_t> bytes, std::string* er
   if (!haveFmt) return Fail(error, "no fmt chunk (truncated or not audio)");
   if (!data) return Fail(error, "no data chunk (truncated or not audio)");
 
-  if (channels < 1 || channels > limits.maxChannels) return Fail(error, "unsupported channel count " + std::to_string(channels));
-  if (int64_t(rate) < limits.minFrequency || int64_t(rate) > limits.maxFrequency) return Fail(error, "unsupported sample rate " + std::to_string(rate));
+  if (channels < 1 || channels > limits.maxChannels)
+    return Fail(error, "unsupported channel count " + std::to_string(channels));
+  if (int64_t(rate) < limits.minFrequency || int64_t(rate) > limits.maxFrequency)
+    return Fail(error, "unsupported sample rate " + std::to_string(rate));
   bool okBits = (format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
                 (format == kFormatFloat && (bits == 32 || bits == 64));
-  if (!okBits) return Fail(error, "unsupported encoding (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)");
+  if (!okBits)
+    return Fail(error,
+                "unsupported encoding (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)");
   const unsigned bytesPer = bits / 8u;
-  if (blockAlign != channels * bytesPer) return Fail(error, "inconsistent block size " + std::to_string(blockAlign) + " for " + std::to_string(channels) + " channels of " + std::to_string(bits) + " bits");
+  if (blockAlign != channels * bytesPer)
+    return Fail(error, "inconsistent block size " + std::to_string(blockAlign) + " for " + std::to_string(channels) +
+                           " channels of " + std::to_string(bits) + " bits");
 
   const uint64_t frames = dataSize / blockAlign;  // a partial last frame is dropped
   if (frames == 0) return Fail(error, "zero length (no sample frames)");
@@ -97,14 +110,20 @@ std::optional<PcmData> DecodeWav(std::span<const uint8_t> bytes, std::string* er
     float v = 0;
     if (format == kFormatPcm) {
       switch (bits) {
-        case 8: v = (float(p[0]) - 128.f) / 128.f; break;
-        case 16: v = float(int16_t(U16(p))) / 32768.f; break;
+        case 8:
+          v = (float(p[0]) - 128.f) / 128.f;
+          break;
+        case 16:
+          v = float(int16_t(U16(p))) / 32768.f;
+          break;
         case 24: {
           int32_t s = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
           v = float(s) / 8388608.f;
           break;
         }
-        default: v = float(double(int32_t(U32(p))) / 2147483648.0); break;
+        default:
+          v = float(double(int32_t(U32(p))) / 2147483648.0);
+          break;
       }
     } else if (bits == 32) {
       uint32_t u = U32(p);
@@ -150,14 +169,20 @@ std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* er
   MemReader mem{bytes, 0};
   ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
   OggVorbis_File vf;
-  if (ov_open_callbacks(&mem, &vf, nullptr, 0, cb) < 0) return Fail(error, "not an Ogg Vorbis stream (or its headers are damaged)");
-  struct Closer { OggVorbis_File* f; ~Closer() { ov_clear(f); } } closer{&vf};
+  if (ov_open_callbacks(&mem, &vf, nullptr, 0, cb) < 0)
+    return Fail(error, "not an Ogg Vorbis stream (or its headers are damaged)");
+  struct Closer {
+    OggVorbis_File* f;
+    ~Closer() { ov_clear(f); }
+  } closer{&vf};
 
   vorbis_info* info = ov_info(&vf, -1);
   if (!info) return Fail(error, "Ogg Vorbis stream without stream info");
   // Both header numbers are checked while still in their own types, before any narrowing.
-  if (info->channels < 1 || info->channels > limits.maxChannels) return Fail(error, "unsupported channel count " + std::to_string(info->channels));
-  if (info->rate < limits.minFrequency || info->rate > limits.maxFrequency) return Fail(error, "unsupported sample rate " + std::to_string(info->rate));
+  if (info->channels < 1 || info->channels > limits.maxChannels)
+    return Fail(error, "unsupported channel count " + std::to_string(info->channels));
+  if (info->rate < limits.minFrequency || info->rate > limits.maxFrequency)
+    return Fail(error, "unsupported sample rate " + std::to_string(info->rate));
   PcmData out;
   out.channels = info->channels;
   out.frequency = int(info->rate);
@@ -178,7 +203,8 @@ std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* er
     vorbis_info* li = ov_info(&vf, section);
     if (!li || li->channels != out.channels) return Fail(error, "Ogg stream changes its channel count");
     frames += got;
-    if (frames > limits.maxFrames) return Fail(error, "too long (more than " + std::to_string(limits.maxFrames) + " frames)");
+    if (frames > limits.maxFrames)
+      return Fail(error, "too long (more than " + std::to_string(limits.maxFrames) + " frames)");
     for (long i = 0; i < got; ++i)
       for (int c = 0; c < out.channels; ++c) out.samples.push_back(Sanitize(pcm[c][i]));
   }

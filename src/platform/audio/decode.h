@@ -30,13 +30,10 @@ struct DecodeLimits {
 };
 
 /// Decodes a RIFF/WAVE file. On failure returns nullopt and sets `error` to one line.
-std::optional<PcmData> DecodeWav(std::span<const uint8_t> bytes, std::string* error,
-                                 const DecodeLimits& limits = {});
+std::optional<PcmData> DecodeWav(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits = {});
 /// Decodes an Ogg Vorbis file. On failure returns nullopt and sets `error` to one line.
-std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* error,
-                                 const DecodeLimits& limits = {});
+std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits = {});
 /// Picks the decoder from the file's first bytes ("RIFF" or "OggS"), not from its name.
-std::optional<PcmData> DecodeAudio(std::span<const uint8_t> bytes, std::string* error,
-                                   const DecodeLimits& limits = {});
+std::optional<PcmData> DecodeAudio(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits = {});
 
 }  // namespace zs

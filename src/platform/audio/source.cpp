@@ -81,7 +81,12 @@ void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
   oneShots_.push_back({c, scale, 0, s->frame(), s->NewVoiceId()});
   paused_ = false;
   s->Track(this);
-  TraceEvent("sound").Str("clip", c->name()).Str("obj", GetName()).Num("vol", volume_ * scale).Bool("loop", false).Emit();
+  TraceEvent("sound")
+      .Str("clip", c->name())
+      .Str("obj", GetName())
+      .Num("vol", volume_ * scale)
+      .Bool("loop", false)
+      .Emit();
 }
 
 void AudioSource::Stop() {

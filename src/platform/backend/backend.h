@@ -32,9 +32,9 @@ struct BackendConfig {
   int width = 1024, height = 768;  ///< window or offscreen size, pixels
   std::string title = "Zestrels";
   bool fullscreen = false;
-  std::string screenshotDir;       ///< non-empty: write DIR/NNNNN.png periodically and at the end
-  double screenshotEvery = 1.0;    ///< seconds of game time between periodic screenshots
-  bool stats = false;              ///< emit one "stats" trace event per second
+  std::string screenshotDir;     ///< non-empty: write DIR/NNNNN.png periodically and at the end
+  double screenshotEvery = 1.0;  ///< seconds of game time between periodic screenshots
+  bool stats = false;            ///< emit one "stats" trace event per second
 };
 
 class Backend {

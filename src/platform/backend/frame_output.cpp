@@ -74,7 +74,8 @@ void FrameOutput::Final(World& w, RenderDevice* dev, int width, int height) {
 
 void FrameOutput::Stats(World& w) {
   auto now = std::chrono::steady_clock::now();
-  if (last_.time_since_epoch().count() != 0) ms_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+  if (last_.time_since_epoch().count() != 0)
+    ms_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
   last_ = now;
   ++frames_;
   if (w.unscaledTime() - statsStart_ + 1e-9 < 1.0) return;

@@ -37,11 +37,11 @@ class ReadContext {
  public:
   ReadContext(World* w, std::string file) : world(w), file(std::move(file)) {}
   World* world;
-  std::string file;       ///< file name (or "instantiate") for error lines
-  std::string where;      ///< "Object/Path:Component.field" being read
-  GameObject* root = nullptr;                  ///< root of a template; null for scenes
-  std::vector<GameObject*> roots;              ///< roots of a scene
-  std::vector<std::function<void()>> deferred; ///< reference fixups run after the tree exists
+  std::string file;                             ///< file name (or "instantiate") for error lines
+  std::string where;                            ///< "Object/Path:Component.field" being read
+  GameObject* root = nullptr;                   ///< root of a template; null for scenes
+  std::vector<GameObject*> roots;               ///< roots of a scene
+  std::vector<std::function<void()>> deferred;  ///< reference fixups run after the tree exists
   /// Maps a source object to its copy while instantiating (references into the copy remap).
   std::map<const Object*, Object*> remap;
   int errors = 0;
@@ -98,14 +98,27 @@ bool Positive(const float& x, std::string& why);
 bool AssetPath(const std::string& path, std::string& why);
 }  // namespace field_rules
 
-template <class T, class Enable = void> struct FieldCodec;  // Read(const Value&, T&, ReadContext&) -> bool; Write(const T&, const WriteContext&) -> Value
+template <class T, class Enable = void>
+struct FieldCodec;  // Read(const Value&, T&, ReadContext&) -> bool; Write(const T&, const WriteContext&) -> Value
 
 // ---- built-in codecs ----
-template <> struct FieldCodec<bool> {
-  static bool Read(const Value& v, bool& out, ReadContext&) { if (v.isBool()) { out = v.asBool(); return true; } if (v.isNumber()) { out = v.asNumber() != 0; return true; } return false; }
+template <>
+struct FieldCodec<bool> {
+  static bool Read(const Value& v, bool& out, ReadContext&) {
+    if (v.isBool()) {
+      out = v.asBool();
+      return true;
+    }
+    if (v.isNumber()) {
+      out = v.asNumber() != 0;
+      return true;
+    }
+    return false;
+  }
   static Value Write(const bool& b, const WriteContext&) { return Value(b); }
 };
-template <class T> struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   // A number that does not fit the field (1e20 in an int, 2.5 in an int, 1e39 in a float) is
   // reported and leaves the field as it was.
   static bool Read(const Value& v, T& out, ReadContext& ctx) {
@@ -121,30 +134,42 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T>
   }
   static Value Write(const T& x, const WriteContext&) { return Value(double(x)); }
 };
-template <> struct FieldCodec<std::string> {
-  static bool Read(const Value& v, std::string& out, ReadContext&) { if (!v.isString()) return false; out = v.asString(); return true; }
+template <>
+struct FieldCodec<std::string> {
+  static bool Read(const Value& v, std::string& out, ReadContext&) {
+    if (!v.isString()) return false;
+    out = v.asString();
+    return true;
+  }
   static Value Write(const std::string& s, const WriteContext&) { return Value(s); }
 };
-template <> struct FieldCodec<Vec2> {
+template <>
+struct FieldCodec<Vec2> {
   static bool Read(const Value& v, Vec2& out, ReadContext&);
   static Value Write(const Vec2& x, const WriteContext&);
 };
-template <> struct FieldCodec<Vec3> {
+template <>
+struct FieldCodec<Vec3> {
   static bool Read(const Value& v, Vec3& out, ReadContext&);
   static Value Write(const Vec3& x, const WriteContext&);
 };
 /// Colours are [r,g,b] or [r,g,b,a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
-template <> struct FieldCodec<Color> {
+template <>
+struct FieldCodec<Color> {
   static bool Read(const Value& v, Color& out, ReadContext&);
   static Value Write(const Color& x, const WriteContext&);
 };
 /// Enumerations by value name (an index is accepted too, when it is one of the values).
 /// A name or index that is not a value is reported and leaves the field as it was.
-template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool Read(const Value& v, E& out, ReadContext& ctx) {
     if constexpr (NamedEnum<E>) {
       if (v.isString()) {
-        if (auto e = EnumParse<E>(v.asString())) { out = *e; return true; }
+        if (auto e = EnumParse<E>(v.asString())) {
+          out = *e;
+          return true;
+        }
         ctx.Error("unknown value name \"" + v.asString() + "\"");
         return true;  // already reported
       }
@@ -163,15 +188,21 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     return true;
   }
   static Value Write(const E& e, const WriteContext&) {
-    if constexpr (NamedEnum<E>) return Value(EnumName(e));
-    else return Value(int(e));
+    if constexpr (NamedEnum<E>)
+      return Value(EnumName(e));
+    else
+      return Value(int(e));
   }
 };
 /// References: an object path relative to the file's root ("Canvas/BtnPlay"). For a component
 /// type the first component of that type on the object is taken.
-template <class T> struct FieldCodec<Ref<T>> {
+template <class T>
+struct FieldCodec<Ref<T>> {
   static bool Read(const Value& v, Ref<T>& out, ReadContext& ctx) {
-    if (v.isNull()) { out = nullptr; return true; }
+    if (v.isNull()) {
+      out = nullptr;
+      return true;
+    }
     if (!v.isString()) return false;
     std::string path = v.asString();
     std::string where = ctx.where;
@@ -191,7 +222,8 @@ template <class T> struct FieldCodec<Ref<T>> {
         out = nullptr;
         return;
       }
-      if constexpr (std::is_same_v<T, GameObject>) out = go;
+      if constexpr (std::is_same_v<T, GameObject>)
+        out = go;
       else if constexpr (std::is_base_of_v<Component, T>) {
         T* c = go->GetComponent<T>();
         if (!c) {
@@ -211,7 +243,8 @@ template <class T> struct FieldCodec<Ref<T>> {
     return Value(w.EncodeRef(p));
   }
 };
-template <class T> struct FieldCodec<std::vector<T>> {
+template <class T>
+struct FieldCodec<std::vector<T>> {
   static bool Read(const Value& v, std::vector<T>& out, ReadContext& ctx) {
     if (!v.isArray()) return false;
     out.clear();
@@ -239,14 +272,19 @@ struct FieldDesc {
   bool isReference = false;  ///< true when the field holds Ref or lists of Ref
 };
 
-template <class T> struct IsRefField : std::false_type {};
-template <class T> struct IsRefField<Ref<T>> : std::true_type {};
-template <class T> struct IsRefField<std::vector<Ref<T>>> : std::true_type {};
+template <class T>
+struct IsRefField : std::false_type {};
+template <class T>
+struct IsRefField<Ref<T>> : std::true_type {};
+template <class T>
+struct IsRefField<std::vector<Ref<T>>> : std::true_type {};
 
-template <class C> class FieldList {
+template <class C>
+class FieldList {
  public:
   explicit FieldList(std::vector<FieldDesc>& out) : out_(out) {}
-  template <class M, class Base> FieldList& add(const char* name, M Base::*member) {
+  template <class M, class Base>
+  FieldList& add(const char* name, M Base::*member) {
     static_assert(std::is_base_of_v<Base, C>);
     FieldDesc d;
     d.name = name;
@@ -282,7 +320,8 @@ template <class C> class FieldList {
     return *this;
   }
   /// Accessor pair (for fields behind setters): getter returns the value, setter takes it.
-  template <class M> FieldList& prop(const char* name, M (C::*get)() const, void (C::*set)(M)) {
+  template <class M>
+  FieldList& prop(const char* name, M (C::*get)() const, void (C::*set)(M)) {
     using V = std::decay_t<M>;
     FieldDesc d;
     d.name = name;
@@ -311,21 +350,27 @@ struct TypeInfo {
   std::vector<FieldDesc> fields;  ///< own fields followed by base-class fields
   std::type_index type = typeid(void);
   const FieldDesc* Field(const std::string& n) const {
-    for (auto& f : fields) if (f.name == n) return &f;
+    for (auto& f : fields)
+      if (f.name == n) return &f;
     return nullptr;
   }
 };
 
-template <class T> concept HasFields = requires(FieldList<T>& f) { T::Fields(f); };
+template <class T>
+concept HasFields = requires(FieldList<T>& f) {
+  T::Fields(f);
+};
 
 class ComponentRegistry {
  public:
   static ComponentRegistry& Get();
-  template <class T> bool Register(const char* name) {
+  template <class T>
+  bool Register(const char* name) {
     TypeInfo t;
     t.name = name;
     t.type = typeid(T);
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) t.create = [] { return std::make_unique<T>(); };
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+      t.create = [] { return std::make_unique<T>(); };
     if constexpr (HasFields<T>) {
       FieldList<T> fl(t.fields);
       T::Fields(fl);
@@ -346,7 +391,6 @@ class ComponentRegistry {
 
 /// Registers a component type under its C++ name (put it in the type's .cpp, at global scope).
 /// Types that inherit fields call their base's Fields first inside their own.
-#define ZS_COMPONENT(T) \
-  static const bool zs_registered_##T = ::zs::ComponentRegistry::Get().Register<T>(#T);
+#define ZS_COMPONENT(T) static const bool zs_registered_##T = ::zs::ComponentRegistry::Get().Register<T>(#T);
 #define ZS_COMPONENT_NAMED(T, NAME) \
   static const bool zs_registered_##NAME = ::zs::ComponentRegistry::Get().Register<T>(#NAME);

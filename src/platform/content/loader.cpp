@@ -1,8 +1,8 @@
 #include "platform/content/loader.h"
 
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -85,8 +85,10 @@ class Builder {
     if (v.has("template")) return MakeFromTemplate(v, parent, parentPath, wantActive);
     std::string name = "GameObject";
     if (const Value* n = v.find("name")) {
-      if (n->isString()) name = n->asString();
-      else Err(parentPath, "\"name\" is not a string");
+      if (n->isString())
+        name = n->asString();
+      else
+        Err(parentPath, "\"name\" is not a string");
     }
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     bool rect = v.has("rect");
@@ -95,8 +97,10 @@ class Builder {
     GameObject* go = w_.CreateObject(name, nullptr, rect);
     bool active = true;
     if (const Value* a = v.find("active")) {
-      if (a->isBool()) active = a->asBool();
-      else Err(path, "\"active\" is not true or false");
+      if (a->isBool())
+        active = a->asBool();
+      else
+        Err(path, "\"active\" is not true or false");
     }
     if (wantActive) {
       go->SetActive(false);
@@ -110,16 +114,20 @@ class Builder {
           key == "rect" || key == "template" || (!key.empty() && key[0] == '_'))
         continue;
       if (key == "tag") {
-        if (val.isString()) go->tag(val.asString());
-        else Err(path, "\"tag\" is not a string");
+        if (val.isString())
+          go->tag(val.asString());
+        else
+          Err(path, "\"tag\" is not a string");
       } else if (key == "layer") {
         ReadLayer(go, val, path);
       } else {
         Err(path, "unknown key \"" + key + "\"");
       }
     }
-    if (rect) ReadRect(go, v["rect"], path);
-    else if (const Value* t = v.find("transform")) ReadTransform(go->transform(), *t, path);
+    if (rect)
+      ReadRect(go, v["rect"], path);
+    else if (const Value* t = v.find("transform"))
+      ReadTransform(go->transform(), *t, path);
 
     if (const Value* comps = v.find("components")) {
       if (!comps->isArray()) Err(path, "\"components\" is not a list");
@@ -210,8 +218,10 @@ class Builder {
     Component* comp = go->AddComponentByName(type);
     if (!comp) return;
     if (const Value* e = c.find("enabled")) {
-      if (e->isBool()) comp->enabled(e->asBool());
-      else Err(path + ":" + type, "\"enabled\" is not true or false");
+      if (e->isBool())
+        comp->enabled(e->asBool());
+      else
+        Err(path + ":" + type, "\"enabled\" is not true or false");
     }
     pending_.push_back({comp, ti, &c, path + ":" + type});
   }
@@ -219,8 +229,10 @@ class Builder {
   void ReadLayer(GameObject* go, const Value& v, const std::string& path) {
     if (v.isString()) {
       int l = Layers::NameToLayer(v.asString());
-      if (l < 0) Err(path, "unknown layer \"" + v.asString() + "\"");
-      else go->layer(l);
+      if (l < 0)
+        Err(path, "unknown layer \"" + v.asString() + "\"");
+      else
+        go->layer(l);
     } else if (v.isNumber() && v.asNumber() >= 0 && v.asNumber() < 32 && v.asNumber() == int(v.asNumber())) {
       go->layer(int(v.asNumber()));
     } else {
@@ -234,7 +246,10 @@ class Builder {
   bool ReadRot(const Value& v, Vec3& out, bool* set) {
     *set = false;
     if (v.isNumber()) {
-      if (detail::CheckRealNumber(v.asNumber(), true, ctx_)) { out = {0, 0, float(v.asNumber())}; *set = true; }
+      if (detail::CheckRealNumber(v.asNumber(), true, ctx_)) {
+        out = {0, 0, float(v.asNumber())};
+        *set = true;
+      }
       return true;
     }
     return ReadVec(v, out, set);
@@ -254,7 +269,8 @@ class Builder {
     if (*set) out = s;
     return true;
   }
-  template <class V> bool ReadVec(const Value& v, V& out, bool* set) {
+  template <class V>
+  bool ReadVec(const Value& v, V& out, bool* set) {
     const int before = ctx_.errors;
     V tmp = out;
     *set = false;
@@ -272,10 +288,19 @@ class Builder {
       Vec3 x = key == "scale" ? Vec3::One() : Vec3{};
       bool ok = true, set = false;
       ctx_.where = path + ":transform." + key;  // names the key in a refused number's error
-      if (key == "pos") { ok = ReadVec(val, x, &set); if (set) t->localPosition(x); }
-      else if (key == "rot") { ok = ReadRot(val, x, &set); if (set) t->localEulerAngles(x); }
-      else if (key == "scale") { ok = ReadScale(val, x, &set); if (set) t->localScale(x); }
-      else { Err(path, "unknown transform key \"" + key + "\""); continue; }
+      if (key == "pos") {
+        ok = ReadVec(val, x, &set);
+        if (set) t->localPosition(x);
+      } else if (key == "rot") {
+        ok = ReadRot(val, x, &set);
+        if (set) t->localEulerAngles(x);
+      } else if (key == "scale") {
+        ok = ReadScale(val, x, &set);
+        if (set) t->localScale(x);
+      } else {
+        Err(path, "unknown transform key \"" + key + "\"");
+        continue;
+      }
       if (!ok) Err(path, "transform \"" + key + "\" has the wrong kind");
     }
   }
@@ -289,14 +314,32 @@ class Builder {
       Vec3 x;
       bool ok = true, set = false;
       ctx_.where = path + ":rect." + key;
-      if (key == "anchorMin") { ok = ReadVec(val, a, &set); if (set) rt->anchorMin(a); }
-      else if (key == "anchorMax") { ok = ReadVec(val, a, &set); if (set) rt->anchorMax(a); }
-      else if (key == "pivot") { ok = ReadVec(val, a, &set); if (set) rt->pivot(a); }
-      else if (key == "size") { ok = ReadVec(val, a, &set); if (set) rt->sizeDelta(a); }
-      else if (key == "pos") { x = Vec3(pos); ok = ReadVec(val, x, &set); if (set) pos = x.xy(); }
-      else if (key == "rot") { ok = ReadRot(val, x, &set); if (set) rt->localEulerAngles(x); }
-      else if (key == "scale") { ok = ReadScale(val, x, &set); if (set) rt->localScale(x); }
-      else { Err(path, "unknown rect key \"" + key + "\""); continue; }
+      if (key == "anchorMin") {
+        ok = ReadVec(val, a, &set);
+        if (set) rt->anchorMin(a);
+      } else if (key == "anchorMax") {
+        ok = ReadVec(val, a, &set);
+        if (set) rt->anchorMax(a);
+      } else if (key == "pivot") {
+        ok = ReadVec(val, a, &set);
+        if (set) rt->pivot(a);
+      } else if (key == "size") {
+        ok = ReadVec(val, a, &set);
+        if (set) rt->sizeDelta(a);
+      } else if (key == "pos") {
+        x = Vec3(pos);
+        ok = ReadVec(val, x, &set);
+        if (set) pos = x.xy();
+      } else if (key == "rot") {
+        ok = ReadRot(val, x, &set);
+        if (set) rt->localEulerAngles(x);
+      } else if (key == "scale") {
+        ok = ReadScale(val, x, &set);
+        if (set) rt->localScale(x);
+      } else {
+        Err(path, "unknown rect key \"" + key + "\"");
+        continue;
+      }
       if (!ok) Err(path, "rect \"" + key + "\" has the wrong kind");
     }
     rt->anchoredPosition(pos);  // last, so it is placed against the final anchors and pivot
@@ -402,8 +445,10 @@ struct CloneJob {
 GameObject* CopyObject(World& w, GameObject* src, Transform* parent, ReadContext& ctx, std::vector<CloneJob>& jobs) {
   bool rect = src->rectTransform() != nullptr;
   GameObject* go = w.CreateObject(src->name(), nullptr, rect);
-  if (!parent) go->SetActive(false);  // the copy's root stays inactive until the tree is complete
-  else go->transform()->SetParent(parent, false);
+  if (!parent)
+    go->SetActive(false);  // the copy's root stays inactive until the tree is complete
+  else
+    go->transform()->SetParent(parent, false);
   if (parent) go->SetActive(src->activeSelf());
   go->tag(src->tag());
   go->layer(src->layer());

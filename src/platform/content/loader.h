@@ -17,10 +17,10 @@ namespace zs {
 
 /// Outcome of building one file.
 struct BuildResult {
-  bool ok = false;                  ///< false when the file is missing or not a usable shape
-  int errors = 0;                   ///< errors logged (unknown types, fields, dangling references)
+  bool ok = false;                    ///< false when the file is missing or not a usable shape
+  int errors = 0;                     ///< errors logged (unknown types, fields, dangling references)
   std::vector<std::string> messages;  ///< those error lines
-  std::vector<GameObject*> roots;   ///< objects made at the top of the file
+  std::vector<GameObject*> roots;     ///< objects made at the top of the file
 };
 
 /// Reads and parses a JSON file under the size (16 MiB) and depth (64) caps. On failure returns
@@ -47,8 +47,7 @@ BuildResult BuildScene(World& w, const Value& doc, const std::string& file, bool
 BuildResult BuildSceneFile(World& w, const std::string& file, bool activate = true);
 
 /// Builds one object tree (a template's content) under `parent`. `file` names it in errors.
-BuildResult BuildTree(World& w, const Value& tree, const std::string& file, Transform* parent,
-                      bool activate = true);
+BuildResult BuildTree(World& w, const Value& tree, const std::string& file, Transform* parent, bool activate = true);
 
 /// Copies a live object tree through the component field lists (see Instantiate in world.h).
 GameObject* CloneTree(World& w, GameObject* src, Transform* parent);

@@ -1,10 +1,9 @@
-#include "platform/content/fields.h"
-
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/content/fields.h"
 #include "platform/content/loader.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
@@ -88,8 +87,10 @@ void ReadContext::IndexPaths() {
     if (!name.empty()) fromRoot_.emplace(name, r);
     walk(walk, r->transform(), name, "");
   };
-  if (root) indexRoot(root);
-  else for (GameObject* r : roots) indexRoot(r);
+  if (root)
+    indexRoot(root);
+  else
+    for (GameObject* r : roots) indexRoot(r);
   indexed_ = true;
 }
 
@@ -203,9 +204,10 @@ bool CheckWholeNumber(double x, bool isSigned, int bits, ReadContext& ctx) {
   const double top = std::ldexp(1.0, isSigned ? bits - 1 : bits);  // first value past the range
   const double bottom = isSigned ? -top : 0.0;
   if (std::isfinite(x) && x == std::floor(x) && x >= bottom && x < top) return true;
-  std::string range = bits > 32 ? (isSigned ? "-2^" + std::to_string(bits - 1) + " to 2^" + std::to_string(bits - 1) + "-1"
-                                            : "0 to 2^" + std::to_string(bits) + "-1")
-                                 : std::to_string((long long)bottom) + " to " + std::to_string((long long)(top - 1));
+  std::string range = bits > 32
+                          ? (isSigned ? "-2^" + std::to_string(bits - 1) + " to 2^" + std::to_string(bits - 1) + "-1"
+                                      : "0 to 2^" + std::to_string(bits) + "-1")
+                          : std::to_string((long long)bottom) + " to " + std::to_string((long long)(top - 1));
   ctx.Error("the number " + NumberText(x) + " is not a whole number from " + range);
   return false;
 }
@@ -248,7 +250,9 @@ bool Positive(const float& x, std::string& why) {
 
 bool AssetPath(const std::string& path, std::string& why) {
   if (path.empty() || IsSafeRelativePath(path)) return true;
-  why = "\"" + path + "\" is not a path inside the assets folder (\"..\", \".\", empty names, \"\\\" and a leading \"/\" are refused); nothing is read";
+  why = "\"" + path +
+        "\" is not a path inside the assets folder (\"..\", \".\", empty names, \"\\\" and a leading \"/\" are "
+        "refused); nothing is read";
   return false;
 }
 

@@ -82,24 +82,30 @@ std::optional<Value> ParseJson(const std::string& text, std::string* error, Pars
   ValueSax sax(limits.maxDepth);
   bool ok = json::sax_parse(text, &sax, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
   if (sax.tooDeep) return fail("nesting deeper than " + std::to_string(limits.maxDepth) + " levels");
-  if (!ok && sax.overflow) return fail("not valid JSON: a number is too large (near byte " + std::to_string(sax.errorAt) + ")");
+  if (!ok && sax.overflow)
+    return fail("not valid JSON: a number is too large (near byte " + std::to_string(sax.errorAt) + ")");
   if (!ok) return fail("not valid JSON (near byte " + std::to_string(sax.errorAt) + ")");
   return std::move(sax.result);
 }
 
 std::string Value::Dump() const {
   switch (kind()) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return asBool() ? "true" : "false";
+    case Kind::Null:
+      return "null";
+    case Kind::Bool:
+      return asBool() ? "true" : "false";
     case Kind::Number: {
       const double n = asNumber();
       char buf[64];
       // Range first: the cast of a number beyond int64 (1e20) would be undefined.
-      if (n > -1e15 && n < 1e15 && n == double(int64_t(n))) std::snprintf(buf, sizeof buf, "%lld", (long long)n);
-      else std::snprintf(buf, sizeof buf, "%.9g", n);
+      if (n > -1e15 && n < 1e15 && n == double(int64_t(n)))
+        std::snprintf(buf, sizeof buf, "%lld", (long long)n);
+      else
+        std::snprintf(buf, sizeof buf, "%.9g", n);
       return buf;
     }
-    case Kind::String: return JsonQuote(asString());
+    case Kind::String:
+      return JsonQuote(asString());
     case Kind::Array: {
       std::string o = "[";
       const auto& a = items();

@@ -25,8 +25,8 @@ class Callback {
   Callback() = default;
   Callback(std::nullptr_t) {}  // NOLINT
   /// Unowned: runs as long as it is set (process-wide services and tests only; see Unowned).
-  template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...> &&
-                                              !std::is_same_v<std::decay_t<F>, Callback>>>
+  template <class F,
+            class = std::enable_if_t<std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, Callback>>>
   explicit Callback(F&& f) : fn_(std::forward<F>(f)) {}
   /// Owned: skipped once `owner` is destroyed.
   template <class F>
@@ -38,7 +38,11 @@ class Callback {
   void operator()(Args... args) const {
     if (IsLive()) fn_(std::forward<Args>(args)...);
   }
-  void reset() { fn_ = nullptr; owner_.reset(); owned_ = false; }
+  void reset() {
+    fn_ = nullptr;
+    owner_.reset();
+    owned_ = false;
+  }
   Object* Owner() const { return owner_.get(); }
 
  private:

@@ -11,9 +11,7 @@ const std::string& Component::GetName() const {
   static const std::string none;
   return owner_ ? owner_->name() : none;
 }
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && IsAlive() && owner_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && IsAlive() && owner_ && owner_->activeInHierarchy(); }
 void Component::enabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;

@@ -25,7 +25,8 @@ class Collider2D;
 class Routine;
 struct RoutineHandle;
 struct PointerEventData;
-template <class C> class FieldList;  // see platform/content/fields.h
+template <class C>
+class FieldList;  // see platform/content/fields.h
 
 class Component : public Object {
  public:
@@ -44,9 +45,12 @@ class Component : public Object {
   /// Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
 
   /// Starts a routine owned by this component (stops when its object is deactivated or destroyed).
   RoutineHandle StartCoroutine(Routine r);

@@ -46,7 +46,8 @@ class GameObject final : public Object {
   void layer(int l) { layer_ = l; }
 
   /// Adds a component; Awake/OnEnable run at once when the object is active.
-  template <class T, class... A> T* AddComponent(A&&... args) {
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
     Attach(std::move(c), std::string{});
@@ -54,32 +55,37 @@ class GameObject final : public Object {
   }
   /// Adds a component by its registered type name; null when the name is unknown.
   Component* AddComponentByName(const std::string& type);
-  template <class T> T* GetComponent() const {
+  template <class T>
+  T* GetComponent() const {
     for (auto& c : components_)
       if (c->IsAlive())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
-  template <class T> std::vector<T*> GetComponents() const {
+  template <class T>
+  std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
       if (c->IsAlive())
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (auto* t = GetComponent<T>()) return t;
     for (Transform* ch : transform_->children())
       if (auto* t = ch->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
-  template <class T> T* GetComponentInParent() const {
+  template <class T>
+  T* GetComponentInParent() const {
     for (Transform* t = transform_; t; t = t->parent())
       if (auto* c = t->gameObject()->GetComponent<T>()) return c;
     return nullptr;
@@ -96,11 +102,11 @@ class GameObject final : public Object {
   friend class Component;
   friend class Transform;
   explicit GameObject(World* w, std::string name);
-  template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* ch : transform_->children())
-      ch->gameObject()->CollectInChildren<T>(out, includeInactive);
+    for (Transform* ch : transform_->children()) ch->gameObject()->CollectInChildren<T>(out, includeInactive);
   }
   void Attach(std::unique_ptr<Component> c, std::string typeName);
   void PropagateActive(bool nowActive);
@@ -126,11 +132,16 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::GetComponent() const { return owner_ ? owner_->GetComponent<T>() : nullptr; }
-template <class T> T* Component::GetComponentInChildren(bool inc) const {
+template <class T>
+T* Component::GetComponent() const {
+  return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
   return owner_ ? owner_->GetComponentInChildren<T>(inc) : nullptr;
 }
-template <class T> T* Component::GetComponentInParent() const {
+template <class T>
+T* Component::GetComponentInParent() const {
   return owner_ ? owner_->GetComponentInParent<T>() : nullptr;
 }
 

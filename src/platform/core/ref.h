@@ -92,8 +92,10 @@ class Ref {
     if (!gen_) return nullptr;
     Object* o = detail::HandleTable::Get().Lookup(index_, gen_);
     if (!o || !o->IsAlive()) return nullptr;
-    if constexpr (std::is_same_v<T, Object>) return o;
-    else return static_cast<T*>(o);  // the generation guarantees the slot still holds what was stored
+    if constexpr (std::is_same_v<T, Object>)
+      return o;
+    else
+      return static_cast<T*>(o);  // the generation guarantees the slot still holds what was stored
   }
   /// The object; a null handle here is a bug of the caller (debug builds stop and say so).
   T* operator->() const { return Checked(); }
@@ -104,7 +106,10 @@ class Ref {
   bool operator==(const T* p) const { return get() == p; }
   /// True when this handle was set to some object, even if it is gone now.
   bool WasSet() const { return gen_ != 0; }
-  void reset() { index_ = 0; gen_ = 0; }
+  void reset() {
+    index_ = 0;
+    gen_ = 0;
+  }
 
  private:
   T* Checked() const {

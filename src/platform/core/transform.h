@@ -66,15 +66,34 @@ class Transform : public Component {
 class RectTransform : public Transform {
  public:
   Vec2 anchoredPosition() const { return anchoredPos_; }
-  void anchoredPosition(Vec2 p) { anchoredPos_ = p; Sync(); }
+  void anchoredPosition(Vec2 p) {
+    anchoredPos_ = p;
+    Sync();
+  }
   Vec2 sizeDelta() const { return sizeDelta_; }
-  void sizeDelta(Vec2 s) { sizeDelta_ = s; Sync(); SyncChildren(); }
+  void sizeDelta(Vec2 s) {
+    sizeDelta_ = s;
+    Sync();
+    SyncChildren();
+  }
   Vec2 anchorMin() const { return anchorMin_; }
-  void anchorMin(Vec2 a) { anchorMin_ = a; Sync(); SyncChildren(); }
+  void anchorMin(Vec2 a) {
+    anchorMin_ = a;
+    Sync();
+    SyncChildren();
+  }
   Vec2 anchorMax() const { return anchorMax_; }
-  void anchorMax(Vec2 a) { anchorMax_ = a; Sync(); SyncChildren(); }
+  void anchorMax(Vec2 a) {
+    anchorMax_ = a;
+    Sync();
+    SyncChildren();
+  }
   Vec2 pivot() const { return pivot_; }
-  void pivot(Vec2 p) { pivot_ = p; Sync(); SyncChildren(); }
+  void pivot(Vec2 p) {
+    pivot_ = p;
+    Sync();
+    SyncChildren();
+  }
 
   /// Size after anchors are applied.
   Vec2 size() const;

@@ -38,9 +38,10 @@ World& World::Get() {
   if (!current_) {
     // A world is always made by the runner or the test fixture; reaching here is a setup fault.
 #ifndef NDEBUG
-    std::fputs("World::Get() with no current world: make a world with CreateWorld first (tests: "
-               "a World or a TestWorld) before creating objects or reading time.\n",
-               stderr);
+    std::fputs(
+        "World::Get() with no current world: make a world with CreateWorld first (tests: "
+        "a World or a TestWorld) before creating objects or reading time.\n",
+        stderr);
     std::abort();
 #endif
     static World fallback;
@@ -64,8 +65,10 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent, bool
   auto go = std::unique_ptr<GameObject>(new GameObject(this, name));
   GameObject* raw = go.get();
   objects_.push_back(std::move(go));
-  if (rect) raw->AddComponent<RectTransform>();
-  else raw->AddComponent<Transform>();
+  if (rect)
+    raw->AddComponent<RectTransform>();
+  else
+    raw->AddComponent<Transform>();
   if (parent) raw->transform()->SetParent(parent, false);
   return raw;
 }
@@ -136,7 +139,8 @@ GameObject* World::Find(const std::string& nameOrPath) const {
     if (head.empty()) return Find(rest);
     for (GameObject* r : Roots())
       if (r->name() == head && r->activeInHierarchy())
-        if (Transform* t = r->transform()->Find(rest); t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+        if (Transform* t = r->transform()->Find(rest); t && t->gameObject()->activeInHierarchy())
+          return t->gameObject();
     return nullptr;
   }
   for (auto& o : objects_)
@@ -262,7 +266,8 @@ void World::FreeObject(GameObject* go) {
   }
   // A dying parent is queued after its children and clears its whole list in its own turn:
   // erasing each child here would make freeing a wide tree quadratic in its width.
-  if (Transform* p = go->transform()->parent(); p && p->gameObject()->IsAlive()) std::erase(p->children_, go->transform());
+  if (Transform* p = go->transform()->parent(); p && p->gameObject()->IsAlive())
+    std::erase(p->children_, go->transform());
   for (Transform* ch : go->transform()->children_) ch->parent_ = nullptr;
   go->transform()->children_.clear();
   go->transform()->parent_ = nullptr;

@@ -109,19 +109,22 @@ class World {
   /// Roots in order (persistent roots first), including inactive ones.
   std::vector<GameObject*> Roots() const;
   /// Every live object, in creation order.
-  template <class F> void ForEachObject(F&& f) const {
+  template <class F>
+  void ForEachObject(F&& f) const {
     for (auto& o : objects_)
       if (o->IsAlive()) f(o.get());
   }
   /// Every live component of type T in active objects (or all with includeInactive).
-  template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (auto& o : objects_)
       if (o->IsAlive() && (includeInactive || o->activeInHierarchy()))
         for (auto* c : o->GetComponents<T>()) out.push_back(c);
     return out;
   }
-  template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
     for (auto& o : objects_)
       if (o->IsAlive() && (includeInactive || o->activeInHierarchy()))
         if (auto* c = o->GetComponent<T>()) return c;
@@ -155,7 +158,8 @@ class World {
   std::function<GameObject*(World&, GameObject* src, Transform* parent)> cloner;
 
   // ---- systems ----
-  template <class T> T* Sys() {
+  template <class T>
+  T* Sys() {
     auto it = systems_.find(std::type_index(typeid(T)));
     if (it != systems_.end()) return static_cast<T*>(it->second.get());
     auto s = std::make_unique<T>();
@@ -163,12 +167,14 @@ class World {
     AddSystem(std::type_index(typeid(T)), std::move(s));
     return raw;
   }
-  template <class T> T* FindSys() const {
+  template <class T>
+  T* FindSys() const {
     auto it = systems_.find(std::type_index(typeid(T)));
     return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
   /// Installs a specific implementation for T (e.g. a backend-specific device).
-  template <class T> T* InstallSys(std::unique_ptr<T> s) {
+  template <class T>
+  T* InstallSys(std::unique_ptr<T> s) {
     T* raw = s.get();
     AddSystem(std::type_index(typeid(T)), std::move(s));
     return raw;
@@ -208,7 +214,10 @@ class World {
   std::vector<Component*> updatables_;
   std::vector<Component*> pendingStart_;
   std::vector<Object*> destroyQueue_;
-  struct DelayedDestroy { Ref<Object> target; float at; };
+  struct DelayedDestroy {
+    Ref<Object> target;
+    float at;
+  };
   std::vector<DelayedDestroy> delayed_;
   std::string sceneName_;
   std::string pendingScene_;

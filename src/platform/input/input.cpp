@@ -9,9 +9,12 @@ namespace zs {
 namespace {
 const char* OpName(PointerOp op) {
   switch (op) {
-    case PointerOp::Down: return "down";
-    case PointerOp::Move: return "move";
-    case PointerOp::Up: return "up";
+    case PointerOp::Down:
+      return "down";
+    case PointerOp::Move:
+      return "move";
+    case PointerOp::Up:
+      return "up";
   }
   return "?";
 }
@@ -91,7 +94,8 @@ PointerEventData InputSystem::EventFor(int id, const Pointer& p) const {
   return e;
 }
 
-template <class F> void InputSystem::Deliver(GameObject* go, F&& call) {
+template <class F>
+void InputSystem::Deliver(GameObject* go, F&& call) {
   if (!go || !go->IsAlive() || !go->activeInHierarchy()) return;
   // Snapshot first: handlers may add, remove or destroy components.
   std::vector<Ref<Component>> handlers;
@@ -253,10 +257,14 @@ std::vector<Touch> InputSystem::Touches() const {
     t.position = p.pos;
     t.deltaPosition = p.pos - p.framePos;
     // A finger pressed and lifted within one frame reads as ended.
-    if (p.released) t.phase = TouchPhase::Ended;
-    else if (p.pressed) t.phase = TouchPhase::Began;
-    else if (p.pos != p.framePos) t.phase = TouchPhase::Moved;
-    else t.phase = TouchPhase::Stationary;
+    if (p.released)
+      t.phase = TouchPhase::Ended;
+    else if (p.pressed)
+      t.phase = TouchPhase::Began;
+    else if (p.pos != p.framePos)
+      t.phase = TouchPhase::Moved;
+    else
+      t.phase = TouchPhase::Stationary;
     out.push_back(t);
   }
   return out;

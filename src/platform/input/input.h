@@ -110,7 +110,8 @@ class InputSystem : public System {
   void ReleaseDispatch(int id, Pointer& p);
   GameObject* HandlerAt(Vec2 screen) const;
   PointerEventData EventFor(int id, const Pointer& p) const;
-  template <class F> void Deliver(GameObject* go, F&& call);
+  template <class F>
+  void Deliver(GameObject* go, F&& call);
   std::vector<std::shared_ptr<PointerRaycaster>> LiveRaycasters() const;
 
   std::vector<Action> queue_;

@@ -12,10 +12,10 @@ namespace zs {
 class GameObject;
 
 struct PointerEventData {
-  int pointerId = 0;          ///< 0 the mouse / first finger
-  Vec2 position;              ///< screen pixels, origin bottom-left, y up
-  Vec2 pressPosition;         ///< screen pixels where the press began
-  Vec2 delta;                 ///< movement since the previous event, pixels
+  int pointerId = 0;   ///< 0 the mouse / first finger
+  Vec2 position;       ///< screen pixels, origin bottom-left, y up
+  Vec2 pressPosition;  ///< screen pixels where the press began
+  Vec2 delta;          ///< movement since the previous event, pixels
   bool dragging = false;
   Ref<GameObject> pressTarget;  ///< object that received the press
 };

@@ -63,9 +63,11 @@ std::string ParseLine(const Value& v, ScriptAction& a) {
   if (!IsSeconds(v["t"])) return "\"t\" must be a number of seconds in [0, 1000000]";
   a.t = v["t"].asNumber();
   const std::string& op = v["op"].asString();
-  static const std::pair<const char*, ScriptAction::Op> kOps[] = {
-      {"down", ScriptAction::Op::Down}, {"move", ScriptAction::Op::Move}, {"up", ScriptAction::Op::Up},
-      {"tap", ScriptAction::Op::Tap},   {"drag", ScriptAction::Op::Drag}};
+  static const std::pair<const char*, ScriptAction::Op> kOps[] = {{"down", ScriptAction::Op::Down},
+                                                                  {"move", ScriptAction::Op::Move},
+                                                                  {"up", ScriptAction::Op::Up},
+                                                                  {"tap", ScriptAction::Op::Tap},
+                                                                  {"drag", ScriptAction::Op::Drag}};
   auto it = std::find_if(std::begin(kOps), std::end(kOps), [&](auto& p) { return op == p.first; });
   if (it == std::end(kOps)) return "\"op\" must be down, move, up, tap or drag";
   a.op = it->second;
@@ -205,9 +207,15 @@ void ScriptPlayer::Begin(const ScriptAction& a) {
   InputSystem* in = world->Sys<InputSystem>();
   using Op = ScriptAction::Op;
   switch (a.op) {
-    case Op::Down: in->PushPointer(PointerOp::Down, a.pointer, *at); break;
-    case Op::Move: in->PushPointer(PointerOp::Move, a.pointer, *at); break;
-    case Op::Up: in->PushPointer(PointerOp::Up, a.pointer, *at); break;
+    case Op::Down:
+      in->PushPointer(PointerOp::Down, a.pointer, *at);
+      break;
+    case Op::Move:
+      in->PushPointer(PointerOp::Move, a.pointer, *at);
+      break;
+    case Op::Up:
+      in->PushPointer(PointerOp::Up, a.pointer, *at);
+      break;
     case Op::Tap:
       in->PushPointer(PointerOp::Down, a.pointer, *at);
       running_.push_back({a, *at, *at, world->time(), true});

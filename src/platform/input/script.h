@@ -33,7 +33,7 @@ struct ScriptAction {
   std::string at, to;  ///< addresses as written
   double dur = 0;      ///< drag duration, seconds
   int pointer = 0;
-  int line = 0;  ///< 1-based line in the file
+  int line = 0;      ///< 1-based line in the file
   std::string file;  ///< for warnings
 };
 

@@ -17,9 +17,12 @@ constexpr size_t kMaxKept = 10000;
 
 const char* Log::LevelName(LogLevel l) {
   switch (l) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }

@@ -16,14 +16,14 @@ namespace zs {
 /// A collider's shape in world units, as the overlap tests see it.
 struct WorldShape {
   bool circle = false;
-  Vec2 center;    ///< circle centre
+  Vec2 center;  ///< circle centre
   float radius = 0;
-  Vec2 quad[4];   ///< box corners in order around the box (either winding)
+  Vec2 quad[4];  ///< box corners in order around the box (either winding)
 };
 
 /// Where a collider's object is drawn, as the pointer dispatch ranks overlapping colliders.
 struct DrawRank {
-  int layerOrder = 0;   ///< draw order of the sorting layer (SortingLayers::Order)
+  int layerOrder = 0;  ///< draw order of the sorting layer (SortingLayers::Order)
   int orderInLayer = 0;
   float depth = 0;      ///< world z; smaller is nearer the camera (which looks along +z)
   uint64_t serial = 0;  ///< collider creation sequence

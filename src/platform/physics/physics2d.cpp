@@ -190,8 +190,10 @@ void Physics2DSystem::FixedStep() {
   std::vector<Contact> exits;
   std::map<PairKey, Contact> kept;
   for (auto& [key, k] : contacts_) {
-    if (now.count(key)) kept[key] = k;
-    else exits.push_back(k);
+    if (now.count(key))
+      kept[key] = k;
+    else
+      exits.push_back(k);
   }
   contacts_ = std::move(kept);
 

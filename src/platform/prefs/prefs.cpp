@@ -86,7 +86,8 @@ class Store {
   }
 
   /// False (with one error line saying the value was not saved) when the write failed.
-  template <class Bind> bool Put(const std::string& key, Kind kind, Bind bind) {
+  template <class Bind>
+  bool Put(const std::string& key, Kind kind, Bind bind) {
     Ensure();
     for (int attempt = 0; attempt < 2; ++attempt) {
       sqlite3_reset(put_);
@@ -110,7 +111,8 @@ class Store {
       int rc = Step(s);
       sqlite3_reset(s);
       if (rc == SQLITE_DONE) return true;
-      if (!Recover(rc, key ? "\"" + *key + "\" was not deleted" : std::string("the keys were not deleted"))) return false;
+      if (!Recover(rc, key ? "\"" + *key + "\" was not deleted" : std::string("the keys were not deleted")))
+        return false;
     }
     return false;
   }
@@ -222,7 +224,10 @@ class Store {
         SQLITE_OK)
       return Fail(rc);
     // A table of another shape (a foreign file) fails to prepare: treated as damage.
-    const struct { sqlite3_stmt** s; const char* sql; } stmts[] = {
+    const struct {
+      sqlite3_stmt** s;
+      const char* sql;
+    } stmts[] = {
         {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
         {&put_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"},
         {&del_, "DELETE FROM prefs WHERE key = ?1"},

@@ -224,7 +224,12 @@ std::vector<Camera*> RenderSystem::SortedCameras() {
   // Finding cameras means visiting every object; do it only when some camera was enabled or
   // disabled (or changed depth) since the last search in this world. Cameras destroyed this
   // frame are still listed until the end of the frame, so liveness is checked every time.
-  struct Cache { World* world = nullptr; uint64_t gen = ~0ull; std::vector<Camera*> cams; std::vector<float> depths; };
+  struct Cache {
+    World* world = nullptr;
+    uint64_t gen = ~0ull;
+    std::vector<Camera*> cams;
+    std::vector<float> depths;
+  };
   static Cache cache;
   bool hit = cache.world == w && cache.gen == Camera::EnabledGeneration();
   for (size_t i = 0; hit && i < cache.cams.size(); ++i) hit = cache.cams[i]->depth() == cache.depths[i];
@@ -263,7 +268,10 @@ void RenderSystem::Render() {
 // ---- GPU garbage and offscreen factory (the GL code fills these in) ----
 
 namespace {
-struct Garbage { uint32_t id; uint64_t ctx; };
+struct Garbage {
+  uint32_t id;
+  uint64_t ctx;
+};
 std::vector<Garbage>& GarbageList() {
   // Never destroyed: texture caches are static too and release into this list while the
   // process exits, in an order the language does not fix.

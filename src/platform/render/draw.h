@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/math.h"
 #include "platform/core/callback.h"
+#include "platform/core/math.h"
 #include "platform/core/world.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
@@ -44,10 +44,10 @@ enum class DrawSpace : uint8_t { World, Screen };
 /// Sorting keys of a submission.
 struct DrawKey {
   int renderQueue = RenderQueue::Transparent;
-  int layerOrder = 0;    ///< SortingLayers::Order of the sorting layer
+  int layerOrder = 0;  ///< SortingLayers::Order of the sorting layer
   int orderInLayer = 0;
   DrawSpace space = DrawSpace::World;
-  int objectLayer = 0;   ///< GameObject layer, tested against camera culling masks
+  int objectLayer = 0;  ///< GameObject layer, tested against camera culling masks
   /// World z of the submitter; at equal sorting the nearer one (smaller z: the camera looks
   /// along +z) draws later, on top.
   float depth = 0;
@@ -60,15 +60,15 @@ struct DrawKey {
 /// One submission: a range of vertices/indices drawn with one material and texture.
 struct DrawItem {
   DrawKey key;
-  uint32_t seq = 0;        ///< submission order
+  uint32_t seq = 0;              ///< submission order
   Material* material = nullptr;  ///< null: Sprites/Default
   Texture* texture = nullptr;    ///< null: white
   StencilState stencil;
   ShaderKind shader = ShaderKind::Sprite;
   uint32_t firstIndex = 0, indexCount = 0;
   uint32_t firstVertex = 0, vertexCount = 0;  ///< the vertices the indices point at
-  uint32_t kept = ~0u;     ///< where the list keeps `texture` alive (DrawList::KeptTexture)
-  Rect clip{0, 0, 0, 0};   ///< screen-pixel scissor; w == 0: none
+  uint32_t kept = ~0u;                        ///< where the list keeps `texture` alive (DrawList::KeptTexture)
+  Rect clip{0, 0, 0, 0};                      ///< screen-pixel scissor; w == 0: none
 };
 
 class DrawList {
@@ -86,15 +86,14 @@ class DrawList {
   /// until the next Clear.
   void AddQuad(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture, const Quad& q);
   /// Adds a quad from four ready vertices in the same corner order (no colour packing).
-  void AddQuad(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture,
-               const DrawVertex (&v)[4]);
+  void AddQuad(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture, const DrawVertex (&v)[4]);
   /// Adds an indexed triangle mesh (indices relative to `verts`).
-  void AddMesh(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture,
-               const DrawVertex* verts, size_t vertCount, const uint32_t* indices, size_t indexCount);
+  void AddMesh(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture, const DrawVertex* verts,
+               size_t vertCount, const uint32_t* indices, size_t indexCount);
   /// Reserves room for `verts` vertices; returns a pointer to fill and the base vertex index.
   /// Follow with AddIndices. For renderers that build vertices themselves.
-  DrawVertex* BeginMesh(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture,
-                        size_t verts, uint32_t* baseVertex);
+  DrawVertex* BeginMesh(const DrawKey& key, const MaterialPtr& material, const TexturePtr& texture, size_t verts,
+                        uint32_t* baseVertex);
   /// Appends absolute vertex indices (base vertex included) to the last submission.
   void AddIndices(const uint32_t* idx, size_t n);
 
@@ -138,7 +137,9 @@ class DrawList {
   uint32_t seq_ = 0;
   // Sort state kept across frames: last frame's keys and order, and scratch buffers whose
   // capacity is reused so a steady frame allocates nothing.
-  struct SortKey { uint64_t hi, mid, lo; };
+  struct SortKey {
+    uint64_t hi, mid, lo;
+  };
   std::vector<SortKey> keys_, lastKeys_;
   std::vector<uint32_t> order_;
   bool identity_ = true;
@@ -157,8 +158,8 @@ class Drawable {
 
 /// Per-frame figures.
 struct DrawStats {
-  int draws = 0;    ///< draw calls
-  int items = 0;    ///< submissions (sprites, meshes)
+  int draws = 0;  ///< draw calls
+  int items = 0;  ///< submissions (sprites, meshes)
   int cameras = 0;
 };
 
@@ -167,8 +168,7 @@ class RenderDevice {
  public:
   virtual ~RenderDevice() = default;
   /// Draws the sorted list for the given cameras (sorted by depth) at a screen of w x h pixels.
-  virtual void DrawFrame(const DrawList& list, const std::vector<Camera*>& cameras, int w, int h,
-                         DrawStats& stats) = 0;
+  virtual void DrawFrame(const DrawList& list, const std::vector<Camera*>& cameras, int w, int h, DrawStats& stats) = 0;
   /// Reads the last drawn frame as RGBA8, top row first. False when nothing can be read.
   virtual bool ReadPixels(int w, int h, std::vector<uint8_t>& out) = 0;
 };

@@ -24,8 +24,15 @@ namespace zs {
 
 /// Stencil comparison functions in the platform's numbering.
 enum class StencilComp : int {
-  Disabled = 0, Never = 1, Less = 2, Equal = 3, LessEqual = 4, Greater = 5, NotEqual = 6,
-  GreaterEqual = 7, Always = 8
+  Disabled = 0,
+  Never = 1,
+  Less = 2,
+  Equal = 3,
+  LessEqual = 4,
+  Greater = 5,
+  NotEqual = 6,
+  GreaterEqual = 7,
+  Always = 8
 };
 
 /// Render queue numbers used by the game (drawn in increasing order).

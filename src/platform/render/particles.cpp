@@ -10,7 +10,9 @@
 namespace zs {
 
 namespace {
-float Between(Vec2 range) { return range.x == range.y ? range.x : Random::Range(std::min(range.x, range.y), std::max(range.x, range.y)); }
+float Between(Vec2 range) {
+  return range.x == range.y ? range.x : Random::Range(std::min(range.x, range.y), std::max(range.x, range.y));
+}
 
 TexturePtr SoftDisc() {
   static ShapeDesc d = [] {
@@ -23,12 +25,15 @@ TexturePtr SoftDisc() {
 }
 }  // namespace
 
-template <> struct FieldCodec<ParticleBurst> {
+template <>
+struct FieldCodec<ParticleBurst> {
   // Numbers go through the field codecs, which refuse (and report) what does not fit.
   static bool Read(const Value& v, ParticleBurst& b, ReadContext& ctx) {
     if (!v.isObject()) return false;
-    if (const Value* t = v.find("time"); t && !FieldCodec<float>::Read(*t, b.time, ctx)) ctx.Error("burst time is not a number");
-    if (const Value* c = v.find("count"); c && !FieldCodec<int>::Read(*c, b.count, ctx)) ctx.Error("burst count is not a number");
+    if (const Value* t = v.find("time"); t && !FieldCodec<float>::Read(*t, b.time, ctx))
+      ctx.Error("burst time is not a number");
+    if (const Value* c = v.find("count"); c && !FieldCodec<int>::Read(*c, b.count, ctx))
+      ctx.Error("burst count is not a number");
     b.count = std::max(0, b.count);
     return true;
   }
@@ -52,9 +57,15 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Play() {
-  if (paused_) { paused_ = false; return; }
+  if (paused_) {
+    paused_ = false;
+    return;
+  }
   if (playing_ && emitting_) return;
-  if (!emitting_) { time_ = 0; emitAccum_ = 0; }
+  if (!emitting_) {
+    time_ = 0;
+    emitAccum_ = 0;
+  }
   playing_ = emitting_ = true;
 }
 
@@ -77,7 +88,8 @@ void ParticleSystem::Spawn() {
   Particle p;
   Vec2 offset{}, dir{0, 1};
   switch (shape) {
-    case ParticleShape::Point: break;
+    case ParticleShape::Point:
+      break;
     case ParticleShape::Circle: {
       float a = Random::Range(0.f, 360.f) * kDeg2Rad;
       float r = radius * std::sqrt(Random::value());  // uniform over the disc

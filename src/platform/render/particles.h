@@ -32,8 +32,8 @@ struct ParticleBurst {
 };
 
 struct Particle {
-  Vec3 position;   ///< local or world units (see simulationSpace)
-  Vec2 velocity;   ///< units per second
+  Vec3 position;  ///< local or world units (see simulationSpace)
+  Vec2 velocity;  ///< units per second
   float age = 0, lifetime = 1;
   float size = 1;
   float rotation = 0, angularVelocity = 0;  ///< degrees, degrees per second
@@ -50,22 +50,22 @@ class ParticleSystem : public Renderer {
   float duration = 5;
   bool loop = true;
   bool playOnAwake = true;
-  Vec2 startLifetime{1, 1};     ///< min, max seconds
-  Vec2 startSpeed{5, 5};        ///< min, max units per second
-  Vec2 startSize{1, 1};         ///< min, max units
-  Vec2 startRotation{0, 0};     ///< min, max degrees
-  Vec2 angularVelocity{0, 0};   ///< min, max degrees per second
+  Vec2 startLifetime{1, 1};    ///< min, max seconds
+  Vec2 startSpeed{5, 5};       ///< min, max units per second
+  Vec2 startSize{1, 1};        ///< min, max units
+  Vec2 startRotation{0, 0};    ///< min, max degrees
+  Vec2 angularVelocity{0, 0};  ///< min, max degrees per second
   Color startColor = Color::White();
   /// Multiplied onto startColor from birth (first) to death (second).
   Color colorStart = Color::White();
   Color colorEnd = Color::White();
   /// Acceleration, units per second squared (in the simulation space).
   Vec2 gravity{0, 0};
-  float rateOverTime = 10;      ///< particles per second
+  float rateOverTime = 10;  ///< particles per second
   std::vector<ParticleBurst> bursts;
   ParticleShape shape = ParticleShape::Circle;
-  float radius = 1;             ///< Circle shape
-  Vec2 boxSize{1, 1};           ///< Box shape
+  float radius = 1;    ///< Circle shape
+  Vec2 boxSize{1, 1};  ///< Box shape
   /// Direction spread in degrees around +y for the Point and Box shapes (360: any direction).
   float spread = 360;
   int maxParticles = 1000;

@@ -14,11 +14,16 @@ namespace {
 
 const char* KindName(ShapeDesc::Kind k) {
   switch (k) {
-    case ShapeDesc::Kind::Circle: return "circle";
-    case ShapeDesc::Kind::Ellipse: return "ellipse";
-    case ShapeDesc::Kind::Rect: return "rect";
-    case ShapeDesc::Kind::RoundRect: return "roundrect";
-    case ShapeDesc::Kind::Polygon: return "polygon";
+    case ShapeDesc::Kind::Circle:
+      return "circle";
+    case ShapeDesc::Kind::Ellipse:
+      return "ellipse";
+    case ShapeDesc::Kind::Rect:
+      return "rect";
+    case ShapeDesc::Kind::RoundRect:
+      return "roundrect";
+    case ShapeDesc::Kind::Polygon:
+      return "polygon";
   }
   return "rect";
 }
@@ -54,7 +59,8 @@ float RoundRectDist(Vec2 p, Vec2 half, float r) {
 float EllipseDist(Vec2 p, Vec2 half) {
   // Scaled-circle approximation, exact for circles and close enough for antialiasing.
   float k0 = std::sqrt(p.x * p.x / (half.x * half.x) + p.y * p.y / (half.y * half.y));
-  float k1 = std::sqrt(p.x * p.x / (half.x * half.x * half.x * half.x) + p.y * p.y / (half.y * half.y * half.y * half.y));
+  float k1 =
+      std::sqrt(p.x * p.x / (half.x * half.x * half.x * half.x) + p.y * p.y / (half.y * half.y * half.y * half.y));
   if (k1 < 1e-6f) return -std::min(half.x, half.y);
   return k0 * (k0 - 1) / k1;
 }
@@ -74,11 +80,15 @@ float PolygonDist(Vec2 p, const std::vector<Vec2>& pts) {
 // y up) to the shape; polygons take p from the box's bottom-left corner.
 float Dist(const ShapeDesc& d, Vec2 p, Vec2 half) {
   switch (d.kind) {
-    case ShapeDesc::Kind::Rect: return RoundRectDist(p, half, 0);
-    case ShapeDesc::Kind::RoundRect: return RoundRectDist(p, half, d.radius);
+    case ShapeDesc::Kind::Rect:
+      return RoundRectDist(p, half, 0);
+    case ShapeDesc::Kind::RoundRect:
+      return RoundRectDist(p, half, d.radius);
     case ShapeDesc::Kind::Circle:
-    case ShapeDesc::Kind::Ellipse: return EllipseDist(p, half);
-    case ShapeDesc::Kind::Polygon: return PolygonDist(p + half, d.points);
+    case ShapeDesc::Kind::Ellipse:
+      return EllipseDist(p, half);
+    case ShapeDesc::Kind::Polygon:
+      return PolygonDist(p + half, d.points);
   }
   return 0;
 }
@@ -103,25 +113,39 @@ std::string ShapeDesc::Key() const {
   col(labelColor);
   // No slash in a key: a copied object's sprite name must pass as an asset path (shape.h).
   for (char ch : label) {
-    if (ch == '%') o << "%25";
-    else if (ch == '/') o << "%2F";
-    else if (ch == '\\') o << "%5C";
-    else if (ch == '\0') o << "%00";
-    else o << ch;
+    if (ch == '%')
+      o << "%25";
+    else if (ch == '/')
+      o << "%2F";
+    else if (ch == '\\')
+      o << "%5C";
+    else if (ch == '\0')
+      o << "%00";
+    else
+      o << ch;
   }
   return o.str();
 }
 
 bool ShapeDesc::FromValue(const Value& v, ShapeDesc& d, std::string* error) {
-  auto fail = [&](const std::string& m) { if (error) *error = m; return false; };
+  auto fail = [&](const std::string& m) {
+    if (error) *error = m;
+    return false;
+  };
   if (!v.isObject()) return fail("not an object");
   std::string k = v["shape"].asString();
-  if (k == "circle") d.kind = Kind::Circle;
-  else if (k == "ellipse") d.kind = Kind::Ellipse;
-  else if (k == "rect" || k == "rectangle") d.kind = Kind::Rect;
-  else if (k == "roundrect") d.kind = Kind::RoundRect;
-  else if (k == "polygon") d.kind = Kind::Polygon;
-  else return fail("unknown shape \"" + k + "\"");
+  if (k == "circle")
+    d.kind = Kind::Circle;
+  else if (k == "ellipse")
+    d.kind = Kind::Ellipse;
+  else if (k == "rect" || k == "rectangle")
+    d.kind = Kind::Rect;
+  else if (k == "roundrect")
+    d.kind = Kind::RoundRect;
+  else if (k == "polygon")
+    d.kind = Kind::Polygon;
+  else
+    return fail("unknown shape \"" + k + "\"");
   if (v.has("size")) {
     float n = 0;
     if (v["size"].isNumber()) {
@@ -131,7 +155,8 @@ bool ShapeDesc::FromValue(const Value& v, ShapeDesc& d, std::string* error) {
       return fail("size must be a number or [w, h] (1..4096 pixels)");
     }
   }
-  if (!(d.size.x >= 1 && d.size.y >= 1 && d.size.x <= 4096 && d.size.y <= 4096)) return fail("size must be 1..4096 pixels");
+  if (!(d.size.x >= 1 && d.size.y >= 1 && d.size.x <= 4096 && d.size.y <= 4096))
+    return fail("size must be 1..4096 pixels");
   if (d.kind == Kind::Circle) d.size.y = d.size.x;
   auto number = [&](const char* key, float& out) {
     if (!v.has(key)) return true;
@@ -153,7 +178,8 @@ bool ShapeDesc::FromValue(const Value& v, ShapeDesc& d, std::string* error) {
   if (!number("outlineWidth", d.outlineWidth)) return false;
   if (v.has("outline") && !v.has("outlineWidth")) d.outlineWidth = 2;
   d.label = v["label"].asString();
-  if (v.has("labelColor") && !ReadColor(v["labelColor"], d.labelColor)) return fail("labelColor must be [r, g, b(, a)]");
+  if (v.has("labelColor") && !ReadColor(v["labelColor"], d.labelColor))
+    return fail("labelColor must be [r, g, b(, a)]");
   if (!number("labelSize", d.labelSize)) return false;
   if (v.has("pivot") && !ReadVec2(v["pivot"], d.pivot)) return fail("pivot must be [x, y]");
   if (!number("ppu", d.pixelsPerUnit)) return false;

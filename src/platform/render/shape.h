@@ -20,15 +20,15 @@ class Value;
 struct ShapeDesc {
   enum class Kind { Circle, Ellipse, Rect, RoundRect, Polygon };
   Kind kind = Kind::Rect;
-  Vec2 size{100, 100};          ///< pixels
-  float radius = 0;             ///< corner radius of RoundRect, pixels
-  std::vector<Vec2> points;     ///< Polygon corners, pixels, origin bottom-left
+  Vec2 size{100, 100};       ///< pixels
+  float radius = 0;          ///< corner radius of RoundRect, pixels
+  std::vector<Vec2> points;  ///< Polygon corners, pixels, origin bottom-left
   Color fill = Color::White();
   Color outline = Color::Clear();
-  float outlineWidth = 0;       ///< pixels; 0: none
+  float outlineWidth = 0;  ///< pixels; 0: none
   std::string label;
   Color labelColor = Color::Black();
-  float labelSize = 0;          ///< pixels; 0: fits the shape
+  float labelSize = 0;  ///< pixels; 0: fits the shape
   Vec2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100;
 

@@ -126,7 +126,10 @@ Rect SpriteRenderer::bounds() const {
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (Vec2 p : c) {
     Vec3 w = m.Apply(p);
-    x0 = std::min(x0, w.x); y0 = std::min(y0, w.y); x1 = std::max(x1, w.x); y1 = std::max(y1, w.y);
+    x0 = std::min(x0, w.x);
+    y0 = std::min(y0, w.y);
+    x1 = std::max(x1, w.x);
+    y1 = std::max(y1, w.y);
   }
   return {x0, y0, x1 - x0, y1 - y0};
 }
@@ -136,8 +139,14 @@ void SpriteRenderer::Submit(DrawList& list) {
   Rect b = sprite_->bounds();
   Rect uv = sprite_->uv();
   float x0 = b.x, x1 = b.x + b.w, y0 = b.y, y1 = b.y + b.h;
-  if (flipX) { x0 = -x0; x1 = -x1; }
-  if (flipY) { y0 = -y0; y1 = -y1; }
+  if (flipX) {
+    x0 = -x0;
+    x1 = -x1;
+  }
+  if (flipY) {
+    y0 = -y0;
+    y1 = -y1;
+  }
   Affine m = transform()->WorldMatrix();
   uint32_t col = PackColor(color_);
   auto corner = [&](float x, float y, float u, float v) {
@@ -177,7 +186,9 @@ void MeshRenderer::Submit(DrawList& list) {
   for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
     uint32_t a = mesh->indices[i], b2 = mesh->indices[i + 1], c = mesh->indices[i + 2];
     if (a >= n || b2 >= n || c >= n) continue;  // a bad triangle is skipped, never read out of range
-    idx.push_back(base + a); idx.push_back(base + b2); idx.push_back(base + c);
+    idx.push_back(base + a);
+    idx.push_back(base + b2);
+    idx.push_back(base + c);
   }
   list.AddIndices(idx.data(), idx.size());
 }
@@ -190,7 +201,10 @@ void MeshRenderer::Fields(FieldList<MeshRenderer>& f) {
 // ---- content codecs ----
 
 bool FieldCodec<SpritePtr>::Read(const Value& v, SpritePtr& out, ReadContext& ctx) {
-  if (v.isNull()) { out = nullptr; return true; }
+  if (v.isNull()) {
+    out = nullptr;
+    return true;
+  }
   if (v.isString()) {
     if (CheckAssetPath(v.asString(), ctx)) out = Sprite::Load(v.asString());
     return true;
@@ -198,18 +212,22 @@ bool FieldCodec<SpritePtr>::Read(const Value& v, SpritePtr& out, ReadContext& ct
   if (v.isObject() && v.has("shape")) {
     ShapeDesc d;
     std::string err;
-    if (!ShapeDesc::FromValue(v, d, &err)) { ctx.Error("shape: " + err); return false; }
+    if (!ShapeDesc::FromValue(v, d, &err)) {
+      ctx.Error("shape: " + err);
+      return false;
+    }
     out = Shapes::MakeSprite(d);
     return true;
   }
   return false;
 }
-Value FieldCodec<SpritePtr>::Write(const SpritePtr& s, const WriteContext&) {
-  return s ? Value(s->name) : Value();
-}
+Value FieldCodec<SpritePtr>::Write(const SpritePtr& s, const WriteContext&) { return s ? Value(s->name) : Value(); }
 
 bool FieldCodec<TexturePtr>::Read(const Value& v, TexturePtr& out, ReadContext& ctx) {
-  if (v.isNull()) { out = nullptr; return true; }
+  if (v.isNull()) {
+    out = nullptr;
+    return true;
+  }
   if (!v.isString()) return false;
   if (CheckAssetPath(v.asString(), ctx)) out = Textures::Load(RenderAssets::ImagePath(v.asString()));
   return true;
@@ -217,8 +235,14 @@ bool FieldCodec<TexturePtr>::Read(const Value& v, TexturePtr& out, ReadContext& 
 Value FieldCodec<TexturePtr>::Write(const TexturePtr& t, const WriteContext&) { return t ? Value(t->name()) : Value(); }
 
 bool FieldCodec<MaterialPtr>::Read(const Value& v, MaterialPtr& out, ReadContext& ctx) {
-  if (v.isNull()) { out = nullptr; return true; }
-  if (v.isString()) { out = RenderAssets::SharedMaterial(v.asString()); return true; }
+  if (v.isNull()) {
+    out = nullptr;
+    return true;
+  }
+  if (v.isString()) {
+    out = RenderAssets::SharedMaterial(v.asString());
+    return true;
+  }
   if (!v.isObject()) return false;
   auto m = std::make_shared<Material>(v["shader"].isString() ? v["shader"].asString() : "Sprites/Default",
                                       v["name"].asString());
@@ -227,8 +251,10 @@ bool FieldCodec<MaterialPtr>::Read(const Value& v, MaterialPtr& out, ReadContext
     if (FieldCodec<int>::Read(v["renderQueue"], q, ctx)) m->renderQueue(q);
   }
   for (auto& [k, x] : v["floats"].members()) {
-    if (!x.isNumber()) ctx.Error("material float " + k + " is not a number");
-    else if (detail::CheckRealNumber(x.asNumber(), true, ctx)) m->SetFloat(k, float(x.asNumber()));
+    if (!x.isNumber())
+      ctx.Error("material float " + k + " is not a number");
+    else if (detail::CheckRealNumber(x.asNumber(), true, ctx))
+      m->SetFloat(k, float(x.asNumber()));
   }
   if (v["texture"].isString() && CheckAssetPath(v["texture"].asString(), ctx))
     m->mainTexture = Textures::Load(RenderAssets::ImagePath(v["texture"].asString()));

@@ -88,7 +88,8 @@ class Renderer : public Component, public Drawable {
   DrawKey Key(float depth) const;
 
   /// Fields shared by every renderer; derived types call it from their own Fields.
-  template <class C> static void RendererFields(FieldList<C>& f) {
+  template <class C>
+  static void RendererFields(FieldList<C>& f) {
     f.add("material", &Renderer::material_)
         .add("sortingLayerName", &Renderer::layerName_)
         .add("sortingOrder", &Renderer::order_)
@@ -126,9 +127,14 @@ class SpriteRenderer : public Renderer {
 struct Mesh {
   std::vector<Vec3> vertices;
   std::vector<Vec2> uv;
-  std::vector<Color> colors;     ///< empty: white
-  std::vector<uint32_t> indices; ///< triangles
-  void Clear() { vertices.clear(); uv.clear(); colors.clear(); indices.clear(); }
+  std::vector<Color> colors;      ///< empty: white
+  std::vector<uint32_t> indices;  ///< triangles
+  void Clear() {
+    vertices.clear();
+    uv.clear();
+    colors.clear();
+    indices.clear();
+  }
 };
 using MeshPtr = std::shared_ptr<Mesh>;
 
@@ -144,15 +150,18 @@ class MeshRenderer : public Renderer {
 // Content codecs: a sprite is a path ("Sprites/Apple") or a shape object (see shape.h); a
 // texture is a path; a material is a shared name (a shader name gives one shared material per
 // name) or an object {"shader", "renderQueue", "floats": {...}, "texture"}.
-template <> struct FieldCodec<SpritePtr> {
+template <>
+struct FieldCodec<SpritePtr> {
   static bool Read(const Value& v, SpritePtr& out, ReadContext& ctx);
   static Value Write(const SpritePtr& s, const WriteContext&);
 };
-template <> struct FieldCodec<TexturePtr> {
+template <>
+struct FieldCodec<TexturePtr> {
   static bool Read(const Value& v, TexturePtr& out, ReadContext& ctx);
   static Value Write(const TexturePtr& t, const WriteContext&);
 };
-template <> struct FieldCodec<MaterialPtr> {
+template <>
+struct FieldCodec<MaterialPtr> {
   static bool Read(const Value& v, MaterialPtr& out, ReadContext& ctx);
   static Value Write(const MaterialPtr& m, const WriteContext&);
 };

@@ -83,22 +83,36 @@ std::vector<uint32_t> Decode(const std::string& s) {
   for (size_t i = 0; i < s.size();) {
     unsigned char c = s[i];
     int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (n < 0 || i + n >= s.size()) { out.push_back(0xFFFD); ++i; continue; }
+    if (n < 0 || i + n >= s.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
     uint32_t cp = n == 0 ? c : c & (0x3F >> n);
     bool bad = false;
     for (int k = 1; k <= n; ++k) {
       unsigned char d = s[i + k];
-      if ((d >> 6) != 2) { bad = true; break; }
+      if ((d >> 6) != 2) {
+        bad = true;
+        break;
+      }
       cp = cp << 6 | (d & 0x3F);
     }
-    if (bad) { out.push_back(0xFFFD); ++i; continue; }
+    if (bad) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
     out.push_back(cp);
     i += n + 1;
   }
   return out;
 }
 
-struct Line { std::vector<uint32_t> cps; float width = 0; };
+struct Line {
+  std::vector<uint32_t> cps;
+  float width = 0;
+};
 
 struct Layout {
   std::vector<Line> lines;
@@ -135,8 +149,10 @@ Layout DoLayout(const Font& f, const std::string& utf8, const TextStyle& st) {
   std::vector<uint32_t> all = Decode(utf8);
   std::vector<std::vector<uint32_t>> paras(1);
   for (uint32_t c : all) {
-    if (c == '\n') paras.emplace_back();
-    else if (c != '\r') paras.back().push_back(c);
+    if (c == '\n')
+      paras.emplace_back();
+    else if (c != '\r')
+      paras.back().push_back(c);
   }
   for (auto& p : paras) {
     if (st.maxWidth <= 0) {
@@ -170,7 +186,10 @@ Layout DoLayout(const Font& f, const std::string& utf8, const TextStyle& st) {
   return L;
 }
 
-struct Resolved { std::shared_ptr<Font> font; bool unknown = false; };
+struct Resolved {
+  std::shared_ptr<Font> font;
+  bool unknown = false;
+};
 
 // Each warning once per world.
 bool FirstWarning(const std::string& font) { return AssetService::FirstTime("font:" + font); }
@@ -275,7 +294,12 @@ TextImage Text2D::Render(const std::string& utf8, const TextStyle& st) {
             if (X < 0 || Y < 0 || X >= W || Y >= H) continue;
             uint8_t* p = &px[(size_t(Y) * W + X) * 4];
             uint8_t a = g[size_t(yy) * gw + xx];
-            if (a > p[3]) { p[0] = rgb[0]; p[1] = rgb[1]; p[2] = rgb[2]; p[3] = a; }
+            if (a > p[3]) {
+              p[0] = rgb[0];
+              p[1] = rgb[1];
+              p[2] = rgb[2];
+              p[3] = a;
+            }
           }
       }
       x += Advance(f, L.scale, cp, i + 1 < line.cps.size() ? line.cps[i + 1] : 0);
@@ -283,7 +307,11 @@ TextImage Text2D::Render(const std::string& utf8, const TextStyle& st) {
   }
   // Fully transparent texels keep the glyph colour so filtering does not darken edges.
   for (size_t i = 0; i < px.size(); i += 4)
-    if (px[i + 3] == 0) { px[i] = rgb[0]; px[i + 1] = rgb[1]; px[i + 2] = rgb[2]; }
+    if (px[i + 3] == 0) {
+      px[i] = rgb[0];
+      px[i + 1] = rgb[1];
+      px[i + 2] = rgb[2];
+    }
   tex->MarkDirty();
   img.texture = tex;
   img.size = {float(W), float(H)};

@@ -14,11 +14,11 @@ enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
   std::string font = "DejaVuSans";
-  float sizePx = 32;           ///< pixel height of the em box
-  float lineSpacing = 1.0f;    ///< multiplier of the font's line height
+  float sizePx = 32;         ///< pixel height of the em box
+  float lineSpacing = 1.0f;  ///< multiplier of the font's line height
   TextAlign align = TextAlign::Left;
-  float maxWidth = 0;          ///< pixels; > 0 wraps words at this width
-  bool bold = false;           ///< picks "<font>-Bold" when that file exists
+  float maxWidth = 0;  ///< pixels; > 0 wraps words at this width
+  bool bold = false;   ///< picks "<font>-Bold" when that file exists
 };
 
 /// A rasterised block of text: white glyphs with coverage in alpha (tint with the vertex

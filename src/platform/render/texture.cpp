@@ -47,7 +47,10 @@ Color Texture::GetPixel(int x, int y) const {
 void Texture::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
   uint8_t* p = &px_[(size_t(y) * w_ + x) * 4];
-  p[0] = ToByte(c.r); p[1] = ToByte(c.g); p[2] = ToByte(c.b); p[3] = ToByte(c.a);
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
 }
 
 TexturePtr Textures::Decode(const std::string& name, const std::vector<uint8_t>& bytes, std::string* error) {
@@ -63,8 +66,8 @@ TexturePtr Textures::Decode(const std::string& name, const std::vector<uint8_t>&
   if (img.width == 0 || img.height == 0 || img.width > kMaxTextureSide || img.height > kMaxTextureSide ||
       decoded > kMaxTextureBytes) {
     if (error)
-      *error = "image too large (" + std::to_string(img.width) + "x" + std::to_string(img.height) +
-               "; limits " + std::to_string(kMaxTextureSide) + " px a side, 64 MiB decoded)";
+      *error = "image too large (" + std::to_string(img.width) + "x" + std::to_string(img.height) + "; limits " +
+               std::to_string(kMaxTextureSide) + " px a side, 64 MiB decoded)";
     png_image_free(&img);
     return nullptr;
   }

@@ -98,8 +98,10 @@ void RoutineScheduler::Resume(size_t index) {
   }
   if (p.wait == WaitKind::Routine)  // WaitRoutine on a handle
     if (Entry* target = Find(p.waitOn); target && target != self) {
-      if (!target->waiter) target->waiter = id;
-      else target->moreWaiters.push_back(id);
+      if (!target->waiter)
+        target->waiter = id;
+      else
+        target->moreWaiters.push_back(id);
     }
 }
 
@@ -139,13 +141,20 @@ bool RoutineScheduler::Ready(Entry& e, bool endOfFrame) const {
   auto& p = e.h.promise();
   if (endOfFrame) return p.wait == WaitKind::EndOfFrame;
   switch (p.wait) {
-    case WaitKind::None: return true;
-    case WaitKind::Seconds: return double(world_->time()) + 1e-6 >= p.until;
-    case WaitKind::RealSeconds: return double(world_->unscaledTime()) + 1e-6 >= p.until;
-    case WaitKind::NextFrame: return world_->frameCount() > p.waitFrame;
-    case WaitKind::EndOfFrame: return false;
-    case WaitKind::Until: return !p.pred || p.pred();
-    case WaitKind::Routine: return !IsRunning({p.waitOn});
+    case WaitKind::None:
+      return true;
+    case WaitKind::Seconds:
+      return double(world_->time()) + 1e-6 >= p.until;
+    case WaitKind::RealSeconds:
+      return double(world_->unscaledTime()) + 1e-6 >= p.until;
+    case WaitKind::NextFrame:
+      return world_->frameCount() > p.waitFrame;
+    case WaitKind::EndOfFrame:
+      return false;
+    case WaitKind::Until:
+      return !p.pred || p.pred();
+    case WaitKind::Routine:
+      return !IsRunning({p.waitOn});
   }
   return true;
 }
@@ -235,7 +244,9 @@ void RoutineScheduler::StopInactive() {
   }
 }
 
-RoutineHandle Routines::StartGlobal(Routine r, const std::string& tag) { return World::Get().routines().Start(std::move(r), nullptr, tag); }
+RoutineHandle Routines::StartGlobal(Routine r, const std::string& tag) {
+  return World::Get().routines().Start(std::move(r), nullptr, tag);
+}
 void Routines::Stop(RoutineHandle h) { World::Get().routines().Stop(h); }
 int Routines::StopTag(const std::string& tag) { return World::Get().routines().StopTag(tag); }
 bool Routines::IsRunning(RoutineHandle h) { return World::Get().routines().IsRunning(h); }

@@ -45,10 +45,10 @@ class Routine {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double until = 0;          // seconds deadline (game or real time)
-    uint64_t waitFrame = 0;    // frame after which NextFrame resumes
+    double until = 0;        // seconds deadline (game or real time)
+    uint64_t waitFrame = 0;  // frame after which NextFrame resumes
     std::function<bool()> pred;
-    uint64_t waitOn = 0;       // routine id awaited
+    uint64_t waitOn = 0;  // routine id awaited
     Routine* pendingChild = nullptr;
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -62,11 +62,21 @@ class Routine {
   explicit Routine(Handle h) : h_(h) {}
   Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
   Routine& operator=(Routine&& o) noexcept {
-    if (this != &o) { if (h_) h_.destroy(); h_ = o.h_; o.h_ = {}; }
+    if (this != &o) {
+      if (h_) h_.destroy();
+      h_ = o.h_;
+      o.h_ = {};
+    }
     return *this;
   }
-  ~Routine() { if (h_) h_.destroy(); }
-  Handle release() { auto h = h_; h_ = {}; return h; }
+  ~Routine() {
+    if (h_) h_.destroy();
+  }
+  Handle release() {
+    auto h = h_;
+    h_ = {};
+    return h;
+  }
   bool valid() const { return bool(h_); }
 
   // Awaiting a routine inside another starts it (owned like the parent) and waits for it.
@@ -119,14 +129,20 @@ struct Until {
   Until(F&& f) : pred(std::forward<F>(f)) {}  // NOLINT: `Until{[&] { ... }}` reads naturally
   std::function<bool()> pred;
   bool await_ready() const { return pred && pred(); }
-  void await_suspend(Routine::Handle h) noexcept { h.promise().wait = WaitKind::Until; h.promise().pred = std::move(pred); }
+  void await_suspend(Routine::Handle h) noexcept {
+    h.promise().wait = WaitKind::Until;
+    h.promise().pred = std::move(pred);
+  }
   void await_resume() const noexcept {}
 };
 /// Resumes once the routine `h` has ended (or at once if it is not running).
 struct WaitRoutine {
   RoutineHandle target;
   bool await_ready() const noexcept;
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = WaitKind::Routine; h.promise().waitOn = target.id; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = WaitKind::Routine;
+    h.promise().waitOn = target.id;
+  }
   void await_resume() const noexcept {}
 };
 

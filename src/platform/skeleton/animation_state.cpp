@@ -88,12 +88,24 @@ void AnimationState::Drain() {
     TrackEntry& e = *p.entry;
     auto call = [&](const AnimationListeners& l) {
       switch (p.note) {
-        case Note::Start: l.start(e); break;
-        case Note::Interrupt: l.interrupt(e); break;
-        case Note::End: l.end(e); break;
-        case Note::Complete: l.complete(e); break;
-        case Note::Event: l.event(e, p.event); break;
-        case Note::Dispose: l.dispose(e); break;
+        case Note::Start:
+          l.start(e);
+          break;
+        case Note::Interrupt:
+          l.interrupt(e);
+          break;
+        case Note::End:
+          l.end(e);
+          break;
+        case Note::Complete:
+          l.complete(e);
+          break;
+        case Note::Event:
+          l.event(e, p.event);
+          break;
+        case Note::Dispose:
+          l.dispose(e);
+          break;
       }
     };
     call(e.listener);
@@ -105,7 +117,8 @@ void AnimationState::Drain() {
     }
     if (p.note == Note::Dispose) e.listener = {};
   }
-  if (i < queue_.size()) Log::Error("Skeleton " + data_->name + ": listeners keep changing animations; notifications dropped");
+  if (i < queue_.size())
+    Log::Error("Skeleton " + data_->name + ": listeners keep changing animations; notifications dropped");
   queue_.clear();
   --depth_;
   draining_ = false;
@@ -311,53 +324,86 @@ void AnimationState::ResetKeyed(const Animation& a, Skeleton& skeleton) {
 namespace {
 float SetupOf(const BoneData& d, Prop p) {
   switch (p) {
-    case Prop::Rotate: return d.rotation;
-    case Prop::X: return d.x;
-    case Prop::Y: return d.y;
-    case Prop::ScaleX: return d.scaleX;
-    case Prop::ScaleY: return d.scaleY;
-    case Prop::ShearX: return d.shearX;
-    case Prop::ShearY: return d.shearY;
-    default: return 0;
+    case Prop::Rotate:
+      return d.rotation;
+    case Prop::X:
+      return d.x;
+    case Prop::Y:
+      return d.y;
+    case Prop::ScaleX:
+      return d.scaleX;
+    case Prop::ScaleY:
+      return d.scaleY;
+    case Prop::ShearX:
+      return d.shearX;
+    case Prop::ShearY:
+      return d.shearY;
+    default:
+      return 0;
   }
 }
 float* FieldOf(Bone& b, Prop p) {
   switch (p) {
-    case Prop::Rotate: return &b.rotation;
-    case Prop::X: return &b.x;
-    case Prop::Y: return &b.y;
-    case Prop::ScaleX: return &b.scaleX;
-    case Prop::ScaleY: return &b.scaleY;
-    case Prop::ShearX: return &b.shearX;
-    case Prop::ShearY: return &b.shearY;
-    default: return nullptr;
+    case Prop::Rotate:
+      return &b.rotation;
+    case Prop::X:
+      return &b.x;
+    case Prop::Y:
+      return &b.y;
+    case Prop::ScaleX:
+      return &b.scaleX;
+    case Prop::ScaleY:
+      return &b.scaleY;
+    case Prop::ShearX:
+      return &b.shearX;
+    case Prop::ShearY:
+      return &b.shearY;
+    default:
+      return nullptr;
   }
 }
 float* ChannelOf(Slot& s, Prop p) {
   switch (p) {
-    case Prop::R: return &s.color.r;
-    case Prop::G: return &s.color.g;
-    case Prop::B: return &s.color.b;
-    case Prop::A: return &s.color.a;
-    case Prop::DR: return &s.dark.r;
-    case Prop::DG: return &s.dark.g;
-    case Prop::DB: return &s.dark.b;
-    default: return nullptr;
+    case Prop::R:
+      return &s.color.r;
+    case Prop::G:
+      return &s.color.g;
+    case Prop::B:
+      return &s.color.b;
+    case Prop::A:
+      return &s.color.a;
+    case Prop::DR:
+      return &s.dark.r;
+    case Prop::DG:
+      return &s.dark.g;
+    case Prop::DB:
+      return &s.dark.b;
+    default:
+      return nullptr;
   }
 }
 float SetupChannel(const SlotData& d, Prop p) {
   switch (p) {
-    case Prop::R: return d.color.r;
-    case Prop::G: return d.color.g;
-    case Prop::B: return d.color.b;
-    case Prop::A: return d.color.a;
-    case Prop::DR: return d.dark.r;
-    case Prop::DG: return d.dark.g;
-    case Prop::DB: return d.dark.b;
-    default: return 0;
+    case Prop::R:
+      return d.color.r;
+    case Prop::G:
+      return d.color.g;
+    case Prop::B:
+      return d.color.b;
+    case Prop::A:
+      return d.color.a;
+    case Prop::DR:
+      return d.dark.r;
+    case Prop::DG:
+      return d.dark.g;
+    case Prop::DB:
+      return d.dark.b;
+    default:
+      return 0;
   }
 }
-template <class Times> int LastKeyAtOrBefore(const Times& times, float t) {
+template <class Times>
+int LastKeyAtOrBefore(const Times& times, float t) {
   if (times.empty() || t < times[0]) return -1;
   auto it = std::upper_bound(times.begin(), times.end(), t);
   return int(it - times.begin()) - 1;

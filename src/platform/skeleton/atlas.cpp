@@ -62,7 +62,9 @@ bool ReadPngSize(const std::string& path, int* w, int* h) {
   for (int i = 0; i < 8; ++i)
     if (b[i] != sig[i]) return false;
   if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
-  auto be = [&](int o) { return (uint32_t(b[o]) << 24) | (uint32_t(b[o + 1]) << 16) | (uint32_t(b[o + 2]) << 8) | b[o + 3]; };
+  auto be = [&](int o) {
+    return (uint32_t(b[o]) << 24) | (uint32_t(b[o + 1]) << 16) | (uint32_t(b[o + 2]) << 8) | b[o + 3];
+  };
   uint32_t pw = be(16), ph = be(20);
   if (pw == 0 || ph == 0 || pw > uint32_t(kMaxSide) || ph > uint32_t(kMaxSide)) return false;
   *w = int(pw);
@@ -183,9 +185,12 @@ std::shared_ptr<Atlas> Atlas::Parse(const std::string& text, const std::string& 
       haveOrig = true;
     } else if (key == "rotate") {
       std::string s = vals.empty() ? "" : vals[0];
-      if (s == "true" || s == "90") r.rotate = true;
-      else if (s == "false" || s == "0") r.rotate = false;
-      else return fail(lineNo, "unsupported rotate \"" + s + "\" of region \"" + r.name + "\"");
+      if (s == "true" || s == "90")
+        r.rotate = true;
+      else if (s == "false" || s == "0")
+        r.rotate = false;
+      else
+        return fail(lineNo, "unsupported rotate \"" + s + "\" of region \"" + r.name + "\"");
     } else if (key == "index") {
       if (!ints(1, v)) return fail(lineNo, "bad index of region \"" + r.name + "\"");
       r.index = v[0];

@@ -15,22 +15,22 @@
 namespace zs {
 
 struct AtlasPage {
-  std::string name;       ///< image file, relative to the atlas file
-  std::string imagePath;  ///< resolved path (atlas folder + name); empty for atlases read from text
+  std::string name;           ///< image file, relative to the atlas file
+  std::string imagePath;      ///< resolved path (atlas folder + name); empty for atlases read from text
   int width = 0, height = 0;  ///< pixels; 0 until known (size line or the image header)
-  bool linear = false;    ///< filtering of the magnification (Linear or a MipMap kind)
-  bool pma = false;       ///< premultiplied alpha
-  TexturePtr texture;     ///< loaded by the drawing code on first use
+  bool linear = false;        ///< filtering of the magnification (Linear or a MipMap kind)
+  bool pma = false;           ///< premultiplied alpha
+  TexturePtr texture;         ///< loaded by the drawing code on first use
 };
 
 struct AtlasRegion {
   std::string name;
-  int page = 0;              ///< index in Atlas::pages
-  int x = 0, y = 0;          ///< top-left in the page, pixels, y down
-  int width = 0, height = 0; ///< packed size in the image's own orientation
-  int offsetX = 0, offsetY = 0;          ///< trimmed at left and bottom
+  int page = 0;                  ///< index in Atlas::pages
+  int x = 0, y = 0;              ///< top-left in the page, pixels, y down
+  int width = 0, height = 0;     ///< packed size in the image's own orientation
+  int offsetX = 0, offsetY = 0;  ///< trimmed at left and bottom
   int originalWidth = 0, originalHeight = 0;
-  bool rotate = false;       ///< stored turned 90 degrees counter-clockwise
+  bool rotate = false;  ///< stored turned 90 degrees counter-clockwise
   int index = -1;
   // Texture coordinates (0..1 of the page, v down): see UvOf.
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;

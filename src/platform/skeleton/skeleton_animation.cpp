@@ -9,7 +9,8 @@ namespace zs {
 
 bool SkeletonPlayer::Initialize(bool overwrite) {
   if (skeleton_ && !overwrite && builtFrom_ == skeletonDataAsset) return true;
-  if (!skeleton_ && !overwrite && triedAsset_ == skeletonDataAsset && !triedAsset_.empty()) return false;  // logged once
+  if (!skeleton_ && !overwrite && triedAsset_ == skeletonDataAsset && !triedAsset_.empty())
+    return false;  // logged once
   triedAsset_ = skeletonDataAsset;
   auto data = LoadSkeletonData(skeletonDataAsset);  // logs once when missing or malformed
   if (!data) {
@@ -75,9 +76,9 @@ void SkeletonAnimation::Submit(DrawList& list) {
     if (!maskMaterial_ || maskMaterialFor_ != maskInteraction || maskMaterialBase_ != base) {
       maskMaterial_ = material_ ? material_->Clone() : Material::Default()->Clone();
       maskMaterial_->SetFloat("_Stencil", 1);
-      maskMaterial_->SetFloat("_StencilComp", float(maskInteraction == SpriteMaskInteraction::VisibleInsideMask
-                                                        ? StencilComp::LessEqual
-                                                        : StencilComp::Greater));
+      maskMaterial_->SetFloat(
+          "_StencilComp", float(maskInteraction == SpriteMaskInteraction::VisibleInsideMask ? StencilComp::LessEqual
+                                                                                            : StencilComp::Greater));
       maskMaterialFor_ = maskInteraction;
       maskMaterialBase_ = base;
     }

@@ -30,7 +30,8 @@ using SpriteMaskInteraction = skeleton_enums::SpriteMaskInteraction;
 
 /// Subscriptions that can be joined and left while the hook runs. The same callback may join
 /// several times; each Add is one more call per frame and each Remove leaves once.
-template <class... Args> class Hook {
+template <class... Args>
+class Hook {
  public:
   int Add(Callback<Args...> cb) {
     subs_.push_back({next_, std::move(cb)});

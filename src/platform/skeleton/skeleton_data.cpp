@@ -17,8 +17,10 @@ int CurveTimeline::Find(float t) const {
   size_t lo = 0, hi = times.size();
   while (hi - lo > 1) {
     size_t mid = (lo + hi) / 2;
-    if (times[mid] <= t) lo = mid;
-    else hi = mid;
+    if (times[mid] <= t)
+      lo = mid;
+    else
+      hi = mid;
   }
   return int(lo);
 }
@@ -43,8 +45,10 @@ float SolveBezier(float t, float t0, float v0, float cx1, float cy1, float cx2, 
   for (int i = 0; i < 24; ++i) {
     float x = bx(s) - t;
     if (std::fabs(x) < tol) break;
-    if (x > 0) hi = s;
-    else lo = s;
+    if (x > 0)
+      hi = s;
+    else
+      lo = s;
     float d = dbx(s);
     float next = std::fabs(d) > 1e-6f ? s - x / d : -1;
     s = (next > lo && next < hi) ? next : (lo + hi) / 2;
@@ -63,8 +67,10 @@ float CurveTimeline::Evaluate(float t, int v) const {
   float t0 = times[size_t(i)], t1 = times[size_t(i) + 1];
   float v1 = values[(size_t(i) + 1) * n + size_t(v)];
   switch (curves[size_t(i)]) {
-    case CurveType::Stepped: return v0;
-    case CurveType::Linear: return t1 > t0 ? v0 + (v1 - v0) * (t - t0) / (t1 - t0) : v1;
+    case CurveType::Stepped:
+      return v0;
+    case CurveType::Linear:
+      return t1 > t0 ? v0 + (v1 - v0) * (t - t0) / (t1 - t0) : v1;
     case CurveType::Bezier: {
       const float* b = &bezier[(size_t(i) * n + size_t(v)) * 4];
       return SolveBezier(t, t0, v0, b[0], b[1], b[2], b[3], t1, v1);

@@ -120,7 +120,7 @@ struct CurveTimeline {
 enum class Prop : uint8_t { Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY, R, G, B, A, DR, DG, DB };
 
 struct PropTimeline {
-  int target = 0;  ///< bone index (bone props) or slot index (colour props)
+  int target = 0;           ///< bone index (bone props) or slot index (colour props)
   std::vector<Prop> props;  ///< one per value
   CurveTimeline curve;
 };

@@ -81,8 +81,11 @@ int SubmitSkeleton(const Skeleton& skeleton, const SkeletonDrawParams& params, D
       // Atlas v runs down the page; our textures put v = 0 at the bottom.
       verts[i] = DrawVertex{w.x, w.y, w.z, uv[i * 2], 1.f - uv[i * 2 + 1], rgba};
     }
-    if (a->type == AttachmentType::Region) list.AddMesh(params.key, params.material, page.texture, verts.data(), 4, kQuad, 6);
-    else list.AddMesh(params.key, params.material, page.texture, verts.data(), n, a->triangles.data(), a->triangles.size());
+    if (a->type == AttachmentType::Region)
+      list.AddMesh(params.key, params.material, page.texture, verts.data(), 4, kQuad, 6);
+    else
+      list.AddMesh(params.key, params.material, page.texture, verts.data(), n, a->triangles.data(),
+                   a->triangles.size());
     ++submitted;
   }
   return submitted;

@@ -74,10 +74,14 @@ class Reader {
       for (size_t j = 0; j < 2; ++j) {
         char ch = hex[i * 2 + j];
         v <<= 4;
-        if (ch >= '0' && ch <= '9') v |= unsigned(ch - '0');
-        else if (ch >= 'a' && ch <= 'f') v |= unsigned(ch - 'a' + 10);
-        else if (ch >= 'A' && ch <= 'F') v |= unsigned(ch - 'A' + 10);
-        else return false;
+        if (ch >= '0' && ch <= '9')
+          v |= unsigned(ch - '0');
+        else if (ch >= 'a' && ch <= 'f')
+          v |= unsigned(ch - 'a' + 10);
+        else if (ch >= 'A' && ch <= 'F')
+          v |= unsigned(ch - 'A' + 10);
+        else
+          return false;
       }
       c[i] = v;
     }
@@ -214,12 +218,18 @@ bool Reader::ReadBones(const Value& bones) {
     bd.shearX = Num(b, "shearX", 0, where);
     bd.shearY = Num(b, "shearY", 0, where);
     std::string mode = Str(b, "inherit", Str(b, "transform", "normal"));
-    if (mode == "normal") bd.inherit = Inherit::Normal;
-    else if (mode == "onlyTranslation") bd.inherit = Inherit::OnlyTranslation;
-    else if (mode == "noRotationOrReflection") bd.inherit = Inherit::NoRotationOrReflection;
-    else if (mode == "noScale") bd.inherit = Inherit::NoScale;
-    else if (mode == "noScaleOrReflection") bd.inherit = Inherit::NoScaleOrReflection;
-    else return Fail(where + ": unknown inherit mode \"" + mode + "\"");
+    if (mode == "normal")
+      bd.inherit = Inherit::Normal;
+    else if (mode == "onlyTranslation")
+      bd.inherit = Inherit::OnlyTranslation;
+    else if (mode == "noRotationOrReflection")
+      bd.inherit = Inherit::NoRotationOrReflection;
+    else if (mode == "noScale")
+      bd.inherit = Inherit::NoScale;
+    else if (mode == "noScaleOrReflection")
+      bd.inherit = Inherit::NoScaleOrReflection;
+    else
+      return Fail(where + ": unknown inherit mode \"" + mode + "\"");
     if (!ok()) return false;
     d_.bones.push_back(std::move(bd));
   }
@@ -247,9 +257,12 @@ bool Reader::ReadSlots(const Value& slots) {
     }
     if (const Value* a = s.find("attachment"); a && a->isString()) sd.attachmentKey = d_.InternKey(a->asString());
     std::string blend = Str(s, "blend", "normal");
-    if (blend == "additive") sd.blend = BlendMode::Additive;
-    else if (blend == "multiply") sd.blend = BlendMode::Multiply;
-    else if (blend == "screen") sd.blend = BlendMode::Screen;
+    if (blend == "additive")
+      sd.blend = BlendMode::Additive;
+    else if (blend == "multiply")
+      sd.blend = BlendMode::Multiply;
+    else if (blend == "screen")
+      sd.blend = BlendMode::Screen;
     if (!ok()) return false;
     d_.slots.push_back(std::move(sd));
   }
@@ -287,7 +300,8 @@ bool Reader::ReadSkin(const std::string& name, const Value& attachments, const V
       skin->bones.push_back(i);
     }
   }
-  if (!attachments.isNull() && !attachments.isObject()) return Fail("skin \"" + name + "\": attachments is not an object");
+  if (!attachments.isNull() && !attachments.isObject())
+    return Fail("skin \"" + name + "\": attachments is not an object");
   for (auto& [slotName, atts] : attachments.members()) {
     int slot = d_.FindSlotIndex(slotName);
     if (slot < 0) return Fail("skin \"" + name + "\": slot \"" + slotName + "\" is missing");
@@ -354,13 +368,15 @@ bool Reader::ReadVertices(const Value& v, int vertexCount, Attachment& a, const 
   for (int i = 0; i < vertexCount; ++i) {
     if (cur >= raw.size()) return Fail(where + ": weighted vertices end early");
     float nf = raw[cur++];
-    if (nf < 1 || nf > float(d_.bones.size()) || nf != std::floor(nf)) return Fail(where + ": bad bone count in vertices");
+    if (nf < 1 || nf > float(d_.bones.size()) || nf != std::floor(nf))
+      return Fail(where + ": bad bone count in vertices");
     int n = int(nf);
     if (cur + size_t(n) * 4 > raw.size()) return Fail(where + ": weighted vertices end early");
     a.bones.push_back(n);
     for (int j = 0; j < n; ++j) {
       float bi = raw[cur];
-      if (bi < 0 || bi >= float(d_.bones.size()) || bi != std::floor(bi)) return Fail(where + ": vertex bone index out of range");
+      if (bi < 0 || bi >= float(d_.bones.size()) || bi != std::floor(bi))
+        return Fail(where + ": vertex bone index out of range");
       a.bones.push_back(int(bi));
       a.vertices.push_back(raw[cur + 1] * k_);
       a.vertices.push_back(raw[cur + 2] * k_);
@@ -373,7 +389,8 @@ bool Reader::ReadVertices(const Value& v, int vertexCount, Attachment& a, const 
 }
 
 bool Reader::ReadAttachment(Skin& skin, int slot, const std::string& key, const Value& a) {
-  std::string where = "skin \"" + skin.name + "\" slot \"" + d_.slots[size_t(slot)].name + "\" attachment \"" + key + "\"";
+  std::string where =
+      "skin \"" + skin.name + "\" slot \"" + d_.slots[size_t(slot)].name + "\" attachment \"" + key + "\"";
   if (!a.isObject()) return Fail(where + " is not an object");
   std::string type = Str(a, "type", "region");
   auto att = std::make_shared<Attachment>();
@@ -633,7 +650,7 @@ bool Reader::ReadAnimation(const std::string& name, const Value& a) {
         ok2 = ReadCurveKeys(keys, {{"x", def}, {"y", def}}, sc, tl.curve, wt);
       } else if (type == "translatex" || type == "translatey" || type == "scalex" || type == "scaley" ||
                  type == "shearx" || type == "sheary") {
-        static const std::pair<const char*, Prop> kSingle[] = {{"translatex", Prop::X}, {"translatey", Prop::Y},
+        static const std::pair<const char*, Prop> kSingle[] = {{"translatex", Prop::X},  {"translatey", Prop::Y},
                                                                {"scalex", Prop::ScaleX}, {"scaley", Prop::ScaleY},
                                                                {"shearx", Prop::ShearX}, {"sheary", Prop::ShearY}};
         for (auto& [n, p] : kSingle)
@@ -738,7 +755,8 @@ bool Reader::ReadAnimation(const std::string& name, const Value& a) {
           int s = d_.FindSlotIndex(sn);
           if (s < 0) return Fail(where + ": drawOrder slot \"" + sn + "\" is missing");
           // Checked as a whole number within the slot count before it becomes an index.
-          long long cell = (long long)s + Int(o, "offset", 0, -int(n), int(n), where + " drawOrder slot \"" + sn + "\"");
+          long long cell =
+              (long long)s + Int(o, "offset", 0, -int(n), int(n), where + " drawOrder slot \"" + sn + "\"");
           if (!ok()) return false;
           if (listed[size_t(s)] || cell < 0 || cell >= (long long)n || order[size_t(cell)] >= 0)
             return Fail(where + ": bad drawOrder offset of slot \"" + sn + "\"");

@@ -55,11 +55,21 @@ std::string JsonQuote(const std::string& s) {
   o += '"';
   for (unsigned char c : s) {
     switch (c) {
-      case '"': o += "\\\""; break;
-      case '\\': o += "\\\\"; break;
-      case '\n': o += "\\n"; break;
-      case '\r': o += "\\r"; break;
-      case '\t': o += "\\t"; break;
+      case '"':
+        o += "\\\"";
+        break;
+      case '\\':
+        o += "\\\\";
+        break;
+      case '\n':
+        o += "\\n";
+        break;
+      case '\r':
+        o += "\\r";
+        break;
+      case '\t':
+        o += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char b[8];
@@ -95,19 +105,39 @@ TraceEvent::TraceEvent(const char* ev) : on_(Trace::Enabled()) {
   buf_ += JsonQuote(ev);
 }
 TraceEvent& TraceEvent::Str(const char* key, const std::string& v) {
-  if (on_) { buf_ += ','; buf_ += JsonQuote(key); buf_ += ':'; buf_ += JsonQuote(v); }
+  if (on_) {
+    buf_ += ',';
+    buf_ += JsonQuote(key);
+    buf_ += ':';
+    buf_ += JsonQuote(v);
+  }
   return *this;
 }
 TraceEvent& TraceEvent::Num(const char* key, double v) {
-  if (on_) { buf_ += ','; buf_ += JsonQuote(key); buf_ += ':'; buf_ += TraceNumber(v); }
+  if (on_) {
+    buf_ += ',';
+    buf_ += JsonQuote(key);
+    buf_ += ':';
+    buf_ += TraceNumber(v);
+  }
   return *this;
 }
 TraceEvent& TraceEvent::Int(const char* key, int64_t v) {
-  if (on_) { buf_ += ','; buf_ += JsonQuote(key); buf_ += ':'; buf_ += std::to_string(v); }
+  if (on_) {
+    buf_ += ',';
+    buf_ += JsonQuote(key);
+    buf_ += ':';
+    buf_ += std::to_string(v);
+  }
   return *this;
 }
 TraceEvent& TraceEvent::Bool(const char* key, bool v) {
-  if (on_) { buf_ += ','; buf_ += JsonQuote(key); buf_ += ':'; buf_ += v ? "true" : "false"; }
+  if (on_) {
+    buf_ += ',';
+    buf_ += JsonQuote(key);
+    buf_ += ':';
+    buf_ += v ? "true" : "false";
+  }
   return *this;
 }
 void TraceEvent::Emit() {

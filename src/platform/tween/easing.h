@@ -19,12 +19,44 @@
 
 #include "platform/core/enum.h"
 
-#define ZS_EASE_LIST(X)                                                                           \
-  X(Linear) X(InSine) X(OutSine) X(InOutSine) X(InQuad) X(OutQuad) X(InOutQuad) X(InCubic)       \
-  X(OutCubic) X(InOutCubic) X(InQuart) X(OutQuart) X(InOutQuart) X(InQuint) X(OutQuint)          \
-  X(InOutQuint) X(InExpo) X(OutExpo) X(InOutExpo) X(InCirc) X(OutCirc) X(InOutCirc) X(InElastic) \
-  X(OutElastic) X(InOutElastic) X(InBack) X(OutBack) X(InOutBack) X(InBounce) X(OutBounce)       \
-  X(InOutBounce) X(Flash) X(InFlash) X(OutFlash) X(InOutFlash)
+// clang-format off
+#define ZS_EASE_LIST(X) \
+  X(Linear)             \
+  X(InSine)             \
+  X(OutSine)            \
+  X(InOutSine)          \
+  X(InQuad)             \
+  X(OutQuad)            \
+  X(InOutQuad)          \
+  X(InCubic)            \
+  X(OutCubic)           \
+  X(InOutCubic)         \
+  X(InQuart)            \
+  X(OutQuart)           \
+  X(InOutQuart)         \
+  X(InQuint)            \
+  X(OutQuint)           \
+  X(InOutQuint)         \
+  X(InExpo)             \
+  X(OutExpo)            \
+  X(InOutExpo)          \
+  X(InCirc)             \
+  X(OutCirc)            \
+  X(InOutCirc)          \
+  X(InElastic)          \
+  X(OutElastic)         \
+  X(InOutElastic)       \
+  X(InBack)             \
+  X(OutBack)            \
+  X(InOutBack)          \
+  X(InBounce)           \
+  X(OutBounce)          \
+  X(InOutBounce)        \
+  X(Flash)              \
+  X(InFlash)            \
+  X(OutFlash)           \
+  X(InOutFlash)
+// clang-format on
 
 namespace zs {
 

@@ -147,8 +147,10 @@ void TweenSystem::Goto(TweenRec& r, double pos, bool fire) {
     u = float((pos - whole * D) / D);
   }  // an endless tween of no length sits at its end
 
-  if (r.isSequence) AdvanceSequence(r, loop, u, fire);
-  else ApplyTweener(r, loop, u);
+  if (r.isSequence)
+    AdvanceSequence(r, loop, u, fire);
+  else
+    ApplyTweener(r, loop, u);
   r.pos = pos;
   if (r.killed) return;
   if (fire) Fire(r, r.onUpdate);
@@ -276,8 +278,8 @@ bool TweenSystem::AddToSequence(TweenRec& seq, float at, TweenRec& child) {
   SeqItem item;
   item.start = at;
   item.tween = &child;
-  auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
-                              [](float a, const SeqItem& b) { return a < b.start; });
+  auto pos =
+      std::upper_bound(seq.items.begin(), seq.items.end(), at, [](float a, const SeqItem& b) { return a < b.start; });
   seq.items.insert(pos, item);
   seq.lastStart = at;
   seq.seqEnd = std::max(seq.seqEnd, at + SpanOf(child, TotalDuration(child)));
@@ -540,8 +542,7 @@ int Tweens::Kill(const std::string& id, bool complete) {
                      [&](TweenSystem& s, TweenRec& r) { s.Kill(r, complete); });
 }
 int Tweens::KillAll(bool complete) {
-  return ForMatching([](TweenRec&) { return true; },
-                     [&](TweenSystem& s, TweenRec& r) { s.Kill(r, complete); });
+  return ForMatching([](TweenRec&) { return true; }, [&](TweenSystem& s, TweenRec& r) { s.Kill(r, complete); });
 }
 int Tweens::Complete(Object* target) {
   return ForMatching([&](TweenRec& r) { return SameTarget(r, target) && !r.complete; },

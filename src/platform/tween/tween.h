@@ -147,17 +147,50 @@ class Sequence : public Tween {
   Sequence& AppendCallback(Action cb);
   Sequence& InsertCallback(float atSeconds, Action cb);
 
-  Sequence& SetEase(Ease e, float overshoot = kDefaultOvershoot, float period = kDefaultPeriod) { Tween::SetEase(e, overshoot, period); return *this; }
-  Sequence& SetDelay(float s) { Tween::SetDelay(s); return *this; }
-  Sequence& SetLoops(int n, LoopType t = LoopType::Restart) { Tween::SetLoops(n, t); return *this; }
-  Sequence& OnComplete(Action cb) { Tween::OnComplete(std::move(cb)); return *this; }
-  Sequence& OnStart(Action cb) { Tween::OnStart(std::move(cb)); return *this; }
-  Sequence& OnUpdate(Action cb) { Tween::OnUpdate(std::move(cb)); return *this; }
-  Sequence& OnStepComplete(Action cb) { Tween::OnStepComplete(std::move(cb)); return *this; }
-  Sequence& SetId(std::string id) { Tween::SetId(std::move(id)); return *this; }
-  Sequence& SetTarget(Object* t) { Tween::SetTarget(t); return *this; }
-  Sequence& SetUpdate(bool unscaled) { Tween::SetUpdate(unscaled); return *this; }
-  Sequence& SetAutoKill(bool on) { Tween::SetAutoKill(on); return *this; }
+  Sequence& SetEase(Ease e, float overshoot = kDefaultOvershoot, float period = kDefaultPeriod) {
+    Tween::SetEase(e, overshoot, period);
+    return *this;
+  }
+  Sequence& SetDelay(float s) {
+    Tween::SetDelay(s);
+    return *this;
+  }
+  Sequence& SetLoops(int n, LoopType t = LoopType::Restart) {
+    Tween::SetLoops(n, t);
+    return *this;
+  }
+  Sequence& OnComplete(Action cb) {
+    Tween::OnComplete(std::move(cb));
+    return *this;
+  }
+  Sequence& OnStart(Action cb) {
+    Tween::OnStart(std::move(cb));
+    return *this;
+  }
+  Sequence& OnUpdate(Action cb) {
+    Tween::OnUpdate(std::move(cb));
+    return *this;
+  }
+  Sequence& OnStepComplete(Action cb) {
+    Tween::OnStepComplete(std::move(cb));
+    return *this;
+  }
+  Sequence& SetId(std::string id) {
+    Tween::SetId(std::move(id));
+    return *this;
+  }
+  Sequence& SetTarget(Object* t) {
+    Tween::SetTarget(t);
+    return *this;
+  }
+  Sequence& SetUpdate(bool unscaled) {
+    Tween::SetUpdate(unscaled);
+    return *this;
+  }
+  Sequence& SetAutoKill(bool on) {
+    Tween::SetAutoKill(on);
+    return *this;
+  }
 
  private:
   friend class TweenSystem;
@@ -192,12 +225,18 @@ struct Tweens {
   /// shakes per second; randomness 0..180 degrees: how far each shake turns away from straight
   /// back-and-forth; fadeOut shrinks the shakes over the duration. Directions come from the
   /// world's seeded Random. Position shakes with a single strength stay in the x/y plane.
-  static Tween DOShakePosition(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90, bool fadeOut = true);
-  static Tween DOShakePosition(Transform* t, float duration, float strength = 1, int vibrato = 10, float randomness = 90, bool fadeOut = true);
-  static Tween DOShakeScale(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90, bool fadeOut = true);
-  static Tween DOShakeScale(Transform* t, float duration, float strength = 1, int vibrato = 10, float randomness = 90, bool fadeOut = true);
-  static Tween DOShakeRotation(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90, bool fadeOut = true);
-  static Tween DOShakeRotation(Transform* t, float duration, float strength = 90, int vibrato = 10, float randomness = 90, bool fadeOut = true);
+  static Tween DOShakePosition(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                               bool fadeOut = true);
+  static Tween DOShakePosition(Transform* t, float duration, float strength = 1, int vibrato = 10,
+                               float randomness = 90, bool fadeOut = true);
+  static Tween DOShakeScale(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                            bool fadeOut = true);
+  static Tween DOShakeScale(Transform* t, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
+                            bool fadeOut = true);
+  static Tween DOShakeRotation(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                               bool fadeOut = true);
+  static Tween DOShakeRotation(Transform* t, float duration, float strength = 90, int vibrato = 10,
+                               float randomness = 90, bool fadeOut = true);
 
   // Local scale.
   static Tween DOScale(Transform* t, Vec3 to, float duration);
@@ -218,10 +257,14 @@ struct Tweens {
 
   /// Any value through a getter and a setter (camera size, volume). `owner` (may be null)
   /// bounds the tween's life and is its target.
-  static Tween TweenFloat(Object* owner, std::function<float()> get, std::function<void(float)> set, float to, float duration);
-  static Tween TweenVec2(Object* owner, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, float duration);
-  static Tween TweenVec3(Object* owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, float duration);
-  static Tween TweenColor(Object* owner, std::function<Color()> get, std::function<void(Color)> set, Color to, float duration);
+  static Tween TweenFloat(Object* owner, std::function<float()> get, std::function<void(float)> set, float to,
+                          float duration);
+  static Tween TweenVec2(Object* owner, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to,
+                         float duration);
+  static Tween TweenVec3(Object* owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
+                         float duration);
+  static Tween TweenColor(Object* owner, std::function<Color()> get, std::function<void(Color)> set, Color to,
+                          float duration);
 
   /// An empty sequence, playing from the next tween step.
   static Sequence NewSequence();
@@ -279,8 +322,8 @@ class TweenSystem : public System {
 
   std::vector<std::unique_ptr<TweenRec>> slots_;
   std::vector<uint32_t> free_;
-  std::vector<TweenRec*> active_;    // top-level records, in creation order
-  std::vector<TweenRec*> toFree_;    // killed; released after the step
+  std::vector<TweenRec*> active_;  // top-level records, in creation order
+  std::vector<TweenRec*> toFree_;  // killed; released after the step
   bool stepping_ = false;
 };
 

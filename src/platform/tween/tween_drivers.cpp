@@ -26,32 +26,38 @@ float& Axis(Vec2& v, int i) { return i == 0 ? v.x : v.y; }
 
 // ---- properties ----
 struct WorldPos {
-  using Host = Transform; using Value = Vec3;
+  using Host = Transform;
+  using Value = Vec3;
   static Vec3 Get(Transform* t) { return t->position(); }
   static void Set(Transform* t, Vec3 v) { t->position(v); }
 };
 struct LocalPos {
-  using Host = Transform; using Value = Vec3;
+  using Host = Transform;
+  using Value = Vec3;
   static Vec3 Get(Transform* t) { return t->localPosition(); }
   static void Set(Transform* t, Vec3 v) { t->localPosition(v); }
 };
 struct LocalScale {
-  using Host = Transform; using Value = Vec3;
+  using Host = Transform;
+  using Value = Vec3;
   static Vec3 Get(Transform* t) { return t->localScale(); }
   static void Set(Transform* t, Vec3 v) { t->localScale(v); }
 };
 struct WorldEuler {
-  using Host = Transform; using Value = Vec3;
+  using Host = Transform;
+  using Value = Vec3;
   static Vec3 Get(Transform* t) { return t->eulerAngles(); }
   static void Set(Transform* t, Vec3 v) { t->eulerAngles(v); }
 };
 struct LocalEuler {
-  using Host = Transform; using Value = Vec3;
+  using Host = Transform;
+  using Value = Vec3;
   static Vec3 Get(Transform* t) { return t->localEulerAngles(); }
   static void Set(Transform* t, Vec3 v) { t->localEulerAngles(v); }
 };
 struct AnchorPos {
-  using Host = RectTransform; using Value = Vec2;
+  using Host = RectTransform;
+  using Value = Vec2;
   static Vec2 Get(RectTransform* t) { return t->anchoredPosition(); }
   static void Set(RectTransform* t, Vec2 v) { t->anchoredPosition(v); }
 };
@@ -59,9 +65,17 @@ struct AnchorPos {
 // different axes of the same property run side by side.
 template <class P, int I>
 struct AxisOf {
-  using Host = typename P::Host; using Value = float;
-  static float Get(Host* t) { auto v = P::Get(t); return Axis(v, I); }
-  static void Set(Host* t, float x) { auto v = P::Get(t); Axis(v, I) = x; P::Set(t, v); }
+  using Host = typename P::Host;
+  using Value = float;
+  static float Get(Host* t) {
+    auto v = P::Get(t);
+    return Axis(v, I);
+  }
+  static void Set(Host* t, float x) {
+    auto v = P::Get(t);
+    Axis(v, I) = x;
+    P::Set(t, v);
+  }
 };
 
 // ---- drivers ----
@@ -95,10 +109,12 @@ class RotateDriver final : public TweenDriver {
   RotateDriver(Transform* host, Vec3 end, RotateMode mode) : host_(host), end_(end), mode_(mode) {}
   void Capture(bool relative) override {
     start_ = P::Get(host_);
-    if (relative) change_ = end_;
+    if (relative)
+      change_ = end_;
     else if (mode_ == RotateMode::Fast)
       change_ = {Wrap180(end_.x - start_.x), Wrap180(end_.y - start_.y), Wrap180(end_.z - start_.z)};
-    else change_ = end_ - start_;
+    else
+      change_ = end_ - start_;
   }
   void Apply(const TweenSample& s) override { P::Set(host_, start_ + change_ * (float(s.loop) + s.eased)); }
 
@@ -241,10 +257,14 @@ PathPlan PunchPlan(Vec3 punch, float duration, int vibrato, float elasticity) {
   for (int i = 0; i < n; ++i) {
     float left = power - decay * float(i);  // the swing's reach shrinks evenly
     Vec3 p;
-    if (i == n - 1) p = {};
-    else if (i == 0) p = punch;
-    else if (i % 2 == 1) p = -ClampLength(punch, left * elasticity);
-    else p = ClampLength(punch, left);
+    if (i == n - 1)
+      p = {};
+    else if (i == 0)
+      p = punch;
+    else if (i % 2 == 1)
+      p = -ClampLength(punch, left * elasticity);
+    else
+      p = ClampLength(punch, left);
     plan.points.push_back(p);
     total += float(i + 1);  // later swings take longer, like a spring settling
     plan.ends.push_back(total);

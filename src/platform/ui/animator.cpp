@@ -1,8 +1,8 @@
 #include "platform/ui/animator.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -22,11 +22,16 @@ namespace zs {
 namespace {
 int ExpectedDims(AnimProperty p) {
   switch (p) {
-    case AnimProperty::anchoredPosition: return 2;
-    case AnimProperty::localPosition: return 3;
-    case AnimProperty::scale: return 3;
-    case AnimProperty::color: return 4;
-    default: return 1;
+    case AnimProperty::anchoredPosition:
+      return 2;
+    case AnimProperty::localPosition:
+      return 3;
+    case AnimProperty::scale:
+      return 3;
+    case AnimProperty::color:
+      return 4;
+    default:
+      return 1;
   }
 }
 
@@ -73,7 +78,10 @@ int ReadValues(const Value& v, float out[4]) {
     out[0] = float(v.asNumber());
     return 1;
   }
-  if (v.isBool()) { out[0] = v.asBool() ? 1.f : 0.f; return 1; }
+  if (v.isBool()) {
+    out[0] = v.asBool() ? 1.f : 0.f;
+    return 1;
+  }
   if (!v.isArray() || v.size() == 0 || v.size() > 4) return 0;
   for (size_t i = 0; i < v.size(); ++i) {
     if (!v[i].isNumber()) return 0;
@@ -84,10 +92,16 @@ int ReadValues(const Value& v, float out[4]) {
 }
 
 bool ReadTrack(const Value& v, AnimTrack& t, ReadContext& ctx, const std::string& where) {
-  if (!v.isObject()) { ctx.Error(where + ": a track must be an object"); return false; }
+  if (!v.isObject()) {
+    ctx.Error(where + ": a track must be an object");
+    return false;
+  }
   t.path = v["path"].asString();
   auto prop = EnumParse<AnimProperty>(v["property"].asString());
-  if (!prop) { ctx.Error(where + ": unknown property \"" + v["property"].asString() + "\""); return false; }
+  if (!prop) {
+    ctx.Error(where + ": unknown property \"" + v["property"].asString() + "\"");
+    return false;
+  }
   t.property = *prop;
   t.dims = 0;
   for (size_t i = 0; i < v["keys"].size(); ++i) {
@@ -105,18 +119,31 @@ bool ReadTrack(const Value& v, AnimTrack& t, ReadContext& ctx, const std::string
       n = ReadValues(rest.size() == 1 ? rest[size_t(0)] : rest, key.v);
     }
     if (!std::isfinite(kt) || std::fabs(kt) > kMaxDuration) {
-      ctx.Error(where + ": key " + std::to_string(i) + " time " + Num(kt) + " is not a number from -" + Num(kMaxDuration) +
-                " to " + Num(kMaxDuration));
+      ctx.Error(where + ": key " + std::to_string(i) + " time " + Num(kt) + " is not a number from -" +
+                Num(kMaxDuration) + " to " + Num(kMaxDuration));
       continue;
     }
     key.t = float(kt);
-    if (n < 0) { ctx.Error(where + ": key " + std::to_string(i) + " has a value out of range"); continue; }
-    if (n == 0) { ctx.Error(where + ": key " + std::to_string(i) + " has no usable value"); continue; }
+    if (n < 0) {
+      ctx.Error(where + ": key " + std::to_string(i) + " has a value out of range");
+      continue;
+    }
+    if (n == 0) {
+      ctx.Error(where + ": key " + std::to_string(i) + " has no usable value");
+      continue;
+    }
     if (t.dims == 0) t.dims = n;
-    if (n != t.dims) { ctx.Error(where + ": key " + std::to_string(i) + " has " + std::to_string(n) + " values, the first had " + std::to_string(t.dims)); continue; }
+    if (n != t.dims) {
+      ctx.Error(where + ": key " + std::to_string(i) + " has " + std::to_string(n) + " values, the first had " +
+                std::to_string(t.dims));
+      continue;
+    }
     t.keys.push_back(key);
   }
-  if (t.keys.empty()) { ctx.Error(where + ": track without keys"); return false; }
+  if (t.keys.empty()) {
+    ctx.Error(where + ": track without keys");
+    return false;
+  }
   if (t.dims > ExpectedDims(t.property) && !(t.property == AnimProperty::color && t.dims >= 3)) {
     ctx.Error(where + ": too many values for " + EnumName(t.property));
     return false;
@@ -126,7 +153,8 @@ bool ReadTrack(const Value& v, AnimTrack& t, ReadContext& ctx, const std::string
 }
 }  // namespace
 
-template <> struct FieldCodec<AnimatorState> {
+template <>
+struct FieldCodec<AnimatorState> {
   static bool Read(const Value& v, AnimatorState& s, ReadContext& ctx) {
     if (!v.isObject()) return false;
     s = AnimatorState{};
@@ -149,7 +177,10 @@ template <> struct FieldCodec<AnimatorState> {
       const Value& e = v["events"][i];
       AnimEvent ev;
       ev.functionName = e["function"].asString();
-      if (ev.functionName.empty()) { ctx.Error(where + ": event " + std::to_string(i) + " without \"function\""); continue; }
+      if (ev.functionName.empty()) {
+        ctx.Error(where + ": event " + std::to_string(i) + " without \"function\"");
+        continue;
+      }
       const std::string ew = where + " event " + std::to_string(i);
       const int before = ctx.errors;
       ReadNumber(e, "time", -kMaxDuration, kMaxDuration, false, ev.time, ctx, ew);
@@ -160,7 +191,8 @@ template <> struct FieldCodec<AnimatorState> {
       ev.stringParameter = e["string"].asString();
       s.events.push_back(std::move(ev));
     }
-    std::stable_sort(s.events.begin(), s.events.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+    std::stable_sort(s.events.begin(), s.events.end(),
+                     [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
     return true;
   }
   static Value Write(const AnimatorState& s, const WriteContext&) {
@@ -209,7 +241,9 @@ template <> struct FieldCodec<AnimatorState> {
 
 void AnimTrack::Sample(float t, float out[4]) const {
   if (keys.empty()) return;
-  auto copy = [&](const AnimKey& k) { for (int i = 0; i < 4; ++i) out[i] = k.v[i]; };
+  auto copy = [&](const AnimKey& k) {
+    for (int i = 0; i < 4; ++i) out[i] = k.v[i];
+  };
   // Negated tests, so a NaN time takes the first key: past these two lines t lies strictly
   // between the first and last key times, and the search cannot leave the keys.
   if (!(t > keys.front().t)) return copy(keys.front());
@@ -252,7 +286,10 @@ void Animator::OnEnable() {
     for (size_t i = 0; i < states.size(); ++i) {
       if (states[i].layer != l) continue;
       if (pick < 0) pick = int(i);
-      if (states[i].isDefault) { pick = int(i); break; }
+      if (states[i].isDefault) {
+        pick = int(i);
+        break;
+      }
     }
     if (pick >= 0) Begin(l, pick, 0);
     if (!IsAlive() || !isActiveAndEnabled()) return;
@@ -367,7 +404,10 @@ void Animator::AdvanceLayer(int layerIndex, float dt) {
       L.passes += 1;
       L.fresh = true;
       d = rest;
-      if (d <= 0) { Apply(layerIndex); return; }
+      if (d <= 0) {
+        Apply(layerIndex);
+        return;
+      }
       continue;
     }
     bool atEnd = L.time >= dur;
@@ -397,8 +437,10 @@ void Animator::Apply(int layerIndex) {
     const AnimTrack& t = s.tracks[i];
     GameObject* go = L.targets[i].get();
     if (!go) {
-      if (t.path.empty()) go = gameObject();
-      else if (Transform* f = transform()->Find(t.path)) go = f->gameObject();
+      if (t.path.empty())
+        go = gameObject();
+      else if (Transform* f = transform()->Find(t.path))
+        go = f->gameObject();
       if (!go) continue;  // missing targets are skipped, as content may omit parts
       L.targets[i] = go;
     }
@@ -407,15 +449,19 @@ void Animator::Apply(int layerIndex) {
     Transform* tr = go->transform();
     switch (t.property) {
       case AnimProperty::anchoredPosition:
-        if (auto* rt = go->rectTransform()) rt->anchoredPosition({v[0], v[1]});
-        else tr->localPosition({v[0], v[1], tr->localPosition().z});
+        if (auto* rt = go->rectTransform())
+          rt->anchoredPosition({v[0], v[1]});
+        else
+          tr->localPosition({v[0], v[1], tr->localPosition().z});
         break;
       case AnimProperty::localPosition:
         tr->localPosition({v[0], v[1], t.dims >= 3 ? v[2] : tr->localPosition().z});
         break;
       case AnimProperty::scale:
-        if (t.dims == 1) tr->localScale({v[0], v[0], v[0]});
-        else tr->localScale({v[0], v[1], t.dims >= 3 ? v[2] : tr->localScale().z});
+        if (t.dims == 1)
+          tr->localScale({v[0], v[0], v[0]});
+        else
+          tr->localScale({v[0], v[1], t.dims >= 3 ? v[2] : tr->localScale().z});
         break;
       case AnimProperty::rotation: {
         Vec3 e = tr->localEulerAngles();
@@ -423,14 +469,24 @@ void Animator::Apply(int layerIndex) {
         break;
       }
       case AnimProperty::alpha:
-        if (auto* g = go->GetComponent<CanvasGroup>()) g->alpha = v[0];
-        else if (auto* gr = go->GetComponent<Graphic>()) { Color c = gr->color(); c.a = v[0]; gr->color(c); }
-        else if (auto* sr = go->GetComponent<SpriteRenderer>()) { Color c = sr->color(); c.a = v[0]; sr->color(c); }
+        if (auto* g = go->GetComponent<CanvasGroup>())
+          g->alpha = v[0];
+        else if (auto* gr = go->GetComponent<Graphic>()) {
+          Color c = gr->color();
+          c.a = v[0];
+          gr->color(c);
+        } else if (auto* sr = go->GetComponent<SpriteRenderer>()) {
+          Color c = sr->color();
+          c.a = v[0];
+          sr->color(c);
+        }
         break;
       case AnimProperty::color: {
         auto mix = [&](Color c) { return Color{v[0], v[1], v[2], t.dims >= 4 ? v[3] : c.a}; };
-        if (auto* gr = go->GetComponent<Graphic>()) gr->color(mix(gr->color()));
-        else if (auto* sr = go->GetComponent<SpriteRenderer>()) sr->color(mix(sr->color()));
+        if (auto* gr = go->GetComponent<Graphic>())
+          gr->color(mix(gr->color()));
+        else if (auto* sr = go->GetComponent<SpriteRenderer>())
+          sr->color(mix(sr->color()));
         break;
       }
       case AnimProperty::active: {

@@ -41,14 +41,14 @@ ZS_ENUM_NESTED(AnimProperty, ZS_ANIM_PROPERTY)
 using AnimProperty = ui_enums::AnimProperty;
 
 struct AnimKey {
-  float t = 0;     ///< seconds from the state's start
+  float t = 0;  ///< seconds from the state's start
   float v[4] = {};
 };
 
 struct AnimTrack {
   std::string path;  ///< object path from the animator's object; "" the object itself
   AnimProperty property = AnimProperty::anchoredPosition;
-  int dims = 1;      ///< values per key
+  int dims = 1;               ///< values per key
   std::vector<AnimKey> keys;  ///< sorted by time
   /// Value at `t` (linear between keys; stepped for "active").
   void Sample(float t, float out[4]) const;
@@ -67,7 +67,7 @@ struct AnimatorState {
   float duration = 1;  ///< seconds at speed 1
   bool loop = false;
   float speed = 1;
-  std::string next;    ///< played when a non-looping pass ends; "" stays at the end
+  std::string next;  ///< played when a non-looping pass ends; "" stays at the end
   int layer = 0;
   bool isDefault = false;
   std::vector<AnimTrack> tracks;
@@ -112,10 +112,10 @@ class Animator : public Component {
  private:
   struct LayerRun {
     int state = -1;
-    float time = 0;       // seconds into the current pass
-    int passes = 0;       // completed passes of a looping state
-    bool fresh = false;   // events at exactly `time` are still due
-    uint32_t gen = 0;     // bumps on every Play, so an event that plays something ends a step
+    float time = 0;      // seconds into the current pass
+    int passes = 0;      // completed passes of a looping state
+    bool fresh = false;  // events at exactly `time` are still due
+    uint32_t gen = 0;    // bumps on every Play, so an event that plays something ends a step
     std::vector<Ref<GameObject>> targets;
   };
   int FindState(const std::string& name, int layer) const;

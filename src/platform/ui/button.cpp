@@ -10,13 +10,16 @@
 namespace zs {
 
 // ---- content codec of a handler: {"target": "Path/To/Object", "method": "Name", "arg": "..."} ----
-template <> struct FieldCodec<PersistentCall> {
+template <>
+struct FieldCodec<PersistentCall> {
   static bool Read(const Value& v, PersistentCall& out, ReadContext& ctx) {
     if (!v.isObject()) return false;
     out.method = v["method"].asString();
     out.arg = v["arg"].isNumber() ? TraceNumber(v["arg"].asNumber()) : v["arg"].asString();
-    if (out.method.empty()) ctx.Error("click handler without \"method\"");
-    else if (!Messages::Known(out.method)) ctx.Error("click handler \"" + out.method + "\" is not a registered method");
+    if (out.method.empty())
+      ctx.Error("click handler without \"method\"");
+    else if (!Messages::Known(out.method))
+      ctx.Error("click handler \"" + out.method + "\" is not a registered method");
     return FieldCodec<Ref<GameObject>>::Read(v["target"], out.target, ctx);
   }
   static Value Write(const PersistentCall& c, const WriteContext& w) {
@@ -29,7 +32,8 @@ template <> struct FieldCodec<PersistentCall> {
 };
 
 // The content side of a click event is its list of handlers; code listeners are not saved.
-template <> struct FieldCodec<ClickEvent> {
+template <>
+struct FieldCodec<ClickEvent> {
   static bool Read(const Value& v, ClickEvent& out, ReadContext& ctx) {
     return FieldCodec<std::vector<PersistentCall>>::Read(v, out.persistent, ctx);
   }

@@ -39,7 +39,10 @@ class ClickEvent {
   std::vector<PersistentCall> persistent;
 
  private:
-  struct Entry { int id; Action action; };
+  struct Entry {
+    int id;
+    Action action;
+  };
   std::vector<Entry> listeners_;
   int nextId_ = 1;
 };
@@ -62,12 +65,18 @@ class Button : public Component {
   ClickEvent onClick;
 
   bool interactable() const { return interactable_; }
-  void interactable(bool on) { interactable_ = on; ApplyTint(); }
+  void interactable(bool on) {
+    interactable_ = on;
+    ApplyTint();
+  }
   /// Interactable and not blocked by a canvas group, and active.
   bool IsInteractable() const;
   /// The graphic tinted by the state (this object's Graphic when unset).
   Graphic* targetGraphic() const { return target_.get(); }
-  void targetGraphic(Graphic* g) { target_ = g; ApplyTint(); }
+  void targetGraphic(Graphic* g) {
+    target_ = g;
+    ApplyTint();
+  }
 
   Transition transition = Transition::ColorTint;
   Color normalColor = Color::White();

@@ -82,7 +82,8 @@ Canvas* Canvas::rootCanvas() {
 Camera* Canvas::EventCamera() const {
   const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
   switch (root->mode_) {
-    case RenderMode::ScreenSpaceOverlay: return nullptr;
+    case RenderMode::ScreenSpaceOverlay:
+      return nullptr;
     case RenderMode::ScreenSpaceCamera: {
       Camera* c = root->camera_.get();
       return (c && c->isActiveAndEnabled()) ? c : nullptr;
@@ -222,7 +223,8 @@ void Canvas::Fields(FieldList<Canvas>& f) {
 // ---- CanvasGroup ----
 
 namespace {
-template <class F> bool AllGroups(const GameObject* go, F&& test) {
+template <class F>
+bool AllGroups(const GameObject* go, F&& test) {
   for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
     bool stop = false;
     for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
@@ -238,7 +240,10 @@ template <class F> bool AllGroups(const GameObject* go, F&& test) {
 
 float CanvasGroup::AlphaOf(const GameObject* go) {
   float a = 1;
-  AllGroups(go, [&](const CanvasGroup& g) { a *= g.alpha; return true; });
+  AllGroups(go, [&](const CanvasGroup& g) {
+    a *= g.alpha;
+    return true;
+  });
   return a;
 }
 bool CanvasGroup::InteractableOf(const GameObject* go) {

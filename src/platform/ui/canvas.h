@@ -63,13 +63,22 @@ class Canvas : public Component {
   void OnDisable() override;
 
   RenderMode renderMode() const { return mode_; }
-  void renderMode(RenderMode m) { mode_ = m; Refresh(); }
+  void renderMode(RenderMode m) {
+    mode_ = m;
+    Refresh();
+  }
   /// The camera a ScreenSpaceCamera canvas sits in front of (re-pointable at any time).
   Camera* worldCamera() const;
-  void worldCamera(Camera* c) { camera_ = c; Refresh(); }
+  void worldCamera(Camera* c) {
+    camera_ = c;
+    Refresh();
+  }
   /// Distance in front of the camera along z, world units.
   float planeDistance() const { return planeDistance_; }
-  void planeDistance(float d) { planeDistance_ = d; Refresh(); }
+  void planeDistance(float d) {
+    planeDistance_ = d;
+    Refresh();
+  }
   const std::string& sortingLayerName() const { return sortingLayer_; }
   void sortingLayerName(const std::string& n) { sortingLayer_ = n; }
   int sortingOrder() const { return sortingOrder_; }

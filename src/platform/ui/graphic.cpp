@@ -120,9 +120,8 @@ const TextImage& Text::Rasterize(float pixelScale) {
   int col = int(alignment) % 3;
   st.align = col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right;
   st.maxWidth = (wrap && rt) ? std::max(0.f, rt->size().x * density) : 0;
-  std::string key = text_ + '\x1f' + font + '\x1f' + std::to_string(st.sizePx) + '\x1f' +
-                    std::to_string(st.maxWidth) + '\x1f' + std::to_string(int(st.align)) + '\x1f' +
-                    std::to_string(lineSpacing);
+  std::string key = text_ + '\x1f' + font + '\x1f' + std::to_string(st.sizePx) + '\x1f' + std::to_string(st.maxWidth) +
+                    '\x1f' + std::to_string(int(st.align)) + '\x1f' + std::to_string(lineSpacing);
   if (key != imageKey_) {
     imageKey_ = key;
     image_ = text_.empty() ? TextImage{} : Text2D::Render(text_, st);
@@ -194,7 +193,9 @@ void UILineRenderer::Populate(DrawList& list, const UIDrawContext& ctx) {
 
 void UILineRenderer::Fields(FieldList<UILineRenderer>& f) {
   BaseFields(f);
-  f.add("points", &UILineRenderer::points_).add("thickness", &UILineRenderer::thickness).add("loop", &UILineRenderer::loop);
+  f.add("points", &UILineRenderer::points_)
+      .add("thickness", &UILineRenderer::thickness)
+      .add("loop", &UILineRenderer::loop);
 }
 
 }  // namespace zs

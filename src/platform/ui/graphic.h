@@ -26,8 +26,8 @@ class Canvas;
 /// What a canvas hands each graphic while drawing.
 struct UIDrawContext {
   DrawKey key;
-  float alpha = 1;        ///< canvas-group alpha
-  float pixelScale = 1;   ///< screen pixels per canvas unit (text is rasterised at this density)
+  float alpha = 1;       ///< canvas-group alpha
+  float pixelScale = 1;  ///< screen pixels per canvas unit (text is rasterised at this density)
 };
 
 class Graphic : public Component, public ColorTarget {
@@ -57,7 +57,8 @@ class Graphic : public Component, public ColorTarget {
   void SetColor(Color c) override { color_ = c; }
 
   /// Adds the base fields to a subclass' list.
-  template <class C> static void BaseFields(FieldList<C>& f);
+  template <class C>
+  static void BaseFields(FieldList<C>& f);
 
  protected:
   /// Colour to draw with: colour x tint, alpha x group alpha.
@@ -95,8 +96,8 @@ class RawImage : public Graphic {
 
 namespace ui_enums {
 #define ZS_UI_TEXT_ANCHOR(X) \
-  X(UpperLeft) X(UpperCenter) X(UpperRight) X(MiddleLeft) X(MiddleCenter) X(MiddleRight) \
-  X(LowerLeft) X(LowerCenter) X(LowerRight)
+  X(UpperLeft)               \
+  X(UpperCenter) X(UpperRight) X(MiddleLeft) X(MiddleCenter) X(MiddleRight) X(LowerLeft) X(LowerCenter) X(LowerRight)
 ZS_ENUM_NESTED(TextAnchor, ZS_UI_TEXT_ANCHOR)
 }  // namespace ui_enums
 using TextAnchor = ui_enums::TextAnchor;
@@ -148,6 +149,7 @@ ZS_ENUM_TRAITS(zs::ui_enums::TextAnchor, ZS_UI_TEXT_ANCHOR)
 // ---- template bodies ----
 #include "platform/content/fields.h"
 
-template <class C> void zs::Graphic::BaseFields(FieldList<C>& f) {
+template <class C>
+void zs::Graphic::BaseFields(FieldList<C>& f) {
   f.add("color", &Graphic::color_).add("raycastTarget", &Graphic::raycastTarget);
 }

@@ -28,23 +28,27 @@ class Messages {
  public:
   using Handler = std::function<bool(Component*, const MessageArg&)>;  ///< false: wrong type
 
-  template <class T> static bool Register(const std::string& name, void (T::*m)()) {
-    return Add(name, &IsA<T>,
-               [m](Component* c, const MessageArg&) { return Call<T>(c, [&](T* t) { (t->*m)(); }); });
+  template <class T>
+  static bool Register(const std::string& name, void (T::*m)()) {
+    return Add(name, &IsA<T>, [m](Component* c, const MessageArg&) { return Call<T>(c, [&](T* t) { (t->*m)(); }); });
   }
-  template <class T> static bool Register(const std::string& name, void (T::*m)(const std::string&)) {
-    return Add(name, &IsA<T>,
-               [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.s); }); });
-  }
-  template <class T> static bool Register(const std::string& name, void (T::*m)(std::string)) {
+  template <class T>
+  static bool Register(const std::string& name, void (T::*m)(const std::string&)) {
     return Add(name, &IsA<T>,
                [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.s); }); });
   }
-  template <class T> static bool Register(const std::string& name, void (T::*m)(float)) {
+  template <class T>
+  static bool Register(const std::string& name, void (T::*m)(std::string)) {
+    return Add(name, &IsA<T>,
+               [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.s); }); });
+  }
+  template <class T>
+  static bool Register(const std::string& name, void (T::*m)(float)) {
     return Add(name, &IsA<T>,
                [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.f); }); });
   }
-  template <class T> static bool Register(const std::string& name, void (T::*m)(int)) {
+  template <class T>
+  static bool Register(const std::string& name, void (T::*m)(int)) {
     return Add(name, &IsA<T>,
                [m](Component* c, const MessageArg& a) { return Call<T>(c, [&](T* t) { (t->*m)(a.i); }); });
   }
@@ -58,14 +62,18 @@ class Messages {
   static bool Handles(const Component* c, const std::string& name);
 
  private:
-  template <class T, class F> static bool Call(Component* c, F&& f) {
+  template <class T, class F>
+  static bool Call(Component* c, F&& f) {
     T* t = dynamic_cast<T*>(c);
     if (!t) return false;
     f(t);
     return true;
   }
   using TypeTest = bool (*)(const Component*);
-  template <class T> static bool IsA(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
+  template <class T>
+  static bool IsA(const Component* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+  }
   static bool Add(const std::string& name, TypeTest isA, Handler h);
   static std::map<std::string, std::vector<Handler>>& Table();
   static std::map<std::string, std::vector<TypeTest>>& Types();

@@ -1,18 +1,19 @@
 // Clips: sample data, creation, decoding of good and bad files, loading by asset path, codecs.
+#include "platform/audio/clip.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <limits>
 
-#include "platform/audio/clip.h"
 #include "platform/audio/decode.h"
+#include "platform/audio/wav_fixture.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
-#include "platform/audio/wav_fixture.h"
 
 using namespace zs;
 using namespace zs::test;
@@ -62,7 +63,9 @@ TEST(AudioClipData, WriteDoesNotDisturbABufferTheMixerHolds) {
 
 TEST(AudioClipData, BadArgumentsAreRefusedWithOneError) {
   Log::Clear();
-  struct Case { int len, ch, hz; };
+  struct Case {
+    int len, ch, hz;
+  };
   for (Case k : {Case{0, 1, 22050}, Case{-5, 1, 22050}, Case{10, 0, 22050}, Case{10, 9, 22050}, Case{10, 1, 10}}) {
     int before = ErrorCount();
     EXPECT_FALSE(AudioClip::Create("X", k.len, k.ch, k.hz)) << k.len << " " << k.ch << " " << k.hz;
@@ -80,7 +83,11 @@ TEST(AudioClipData, BadArgumentsAreRefusedWithOneError) {
 
 TEST(AudioDecode, EncodingsGiveTheSameSamples) {
   const std::vector<float> v = {0.f, 0.5f, -0.5f, 0.25f};
-  struct Case { const char* what; WavSpec format; float tol; };
+  struct Case {
+    const char* what;
+    WavSpec format;
+    float tol;
+  };
   const Case cases[] = {
       {"pcm16", {1, 1, 1, 22050, 16}, 1e-4f},
       {"pcm8", {1, 1, 1, 22050, 8}, 1.f / 64},
@@ -108,8 +115,13 @@ TEST(AudioDecode, BadFilesFailWithAReason) {
   };
   auto cut = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + long(n)); };
   // Layout of MakeWav: RIFF(12) fmt(8+16) LIST(8+4) data header at 48, samples from 56.
-  std::vector<uint8_t> noFmt = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 2, 0, 0, 0, 1, 2};
-  struct Case { const char* what; std::vector<uint8_t> bytes; const char* reason; };
+  std::vector<uint8_t> noFmt = {'R', 'I', 'F', 'F', 0,   0, 0, 0, 'W', 'A', 'V',
+                                'E', 'd', 'a', 't', 'a', 2, 0, 0, 0,   1,   2};
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  };
   const Case cases[] = {
       {"empty", {}, "empty"},
       {"garbage", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}, "not a WAV"},
@@ -135,7 +147,10 @@ TEST(AudioDecode, BadFilesFailWithAReason) {
 // 64-bit float samples far past the float range are bounded before they are narrowed.
 TEST(AudioDecode, DoubleSamplesBeyondTheFloatRangeAreBounded) {
   const double inf = std::numeric_limits<double>::infinity();
-  struct Case { double sample; float want; } cases[] = {{1e300, 8}, {-1e300, -8}, {inf, 0}, {std::nan(""), 0}, {0.5, 0.5f}};
+  struct Case {
+    double sample;
+    float want;
+  } cases[] = {{1e300, 8}, {-1e300, -8}, {inf, 0}, {std::nan(""), 0}, {0.5, 0.5f}};
   for (const Case& c : cases) {
     // A 32-bit float file of two frames re-labelled as one 64-bit frame (see MakeWav's layout).
     auto b = MakeWav({3, 1, 1, 22050, 32}, Constant(2, 0));

@@ -78,7 +78,8 @@ TEST_F(MixerTest, ResamplesLinearlyAndLoops) {
   s->Play();
   auto out = Mix(12);
   const float want[12] = {0.f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.3f, 0.f, 0.1f, 0.2f, 0.3f};
-  for (int i = 0; i < 12; ++i) EXPECT_NEAR(out[2 * i], want[i], 1e-6) << "frame " << i << " (the loop joins the last value to the first)";
+  for (int i = 0; i < 12; ++i)
+    EXPECT_NEAR(out[2 * i], want[i], 1e-6) << "frame " << i << " (the loop joins the last value to the first)";
 }
 
 TEST_F(MixerTest, MutePauseAndListenerVolume) {
@@ -257,7 +258,8 @@ TEST_F(MixerTest, TheDeviceStopsOnlyAfterTheFadeHasPlayed) {
   w.Step(1.f / 60);
   EXPECT_EQ(pauses, std::vector<bool>{false}) << "still running: the fade has not been pulled yet";
   sys->mixer().Mix(out.data(), 800);
-  EXPECT_FLOAT_EQ(out[0], 0.5f * (1 - 1.f / float(sys->mixer().pauseFadeFrames()))) << "the fade starts where the sound is";
+  EXPECT_FLOAT_EQ(out[0], 0.5f * (1 - 1.f / float(sys->mixer().pauseFadeFrames())))
+      << "the fade starts where the sound is";
   w.Step(1.f / 60);
   EXPECT_EQ(pauses, (std::vector<bool>{false, true})) << "stopped on the frame after the fade";
 

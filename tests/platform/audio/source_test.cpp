@@ -62,8 +62,12 @@ class AudioSourceTest : public ::testing::Test {
 
 TEST_F(AudioSourceTest, ClipEndsInTheFrameARoutineWaitingItsLengthResumes) {
   // Lengths that fall on, just after and between frame boundaries, at two rates.
-  struct Case { double seconds; int hz; };
-  for (Case k : {Case{1.0, 22050}, Case{0.5, 44100}, Case{0.25 + 1.0 / 22050, 22050}, Case{0.1, 48000}, Case{1.0 / 60, 22050}}) {
+  struct Case {
+    double seconds;
+    int hz;
+  };
+  for (Case k :
+       {Case{1.0, 22050}, Case{0.5, 44100}, Case{0.25 + 1.0 / 22050, 22050}, Case{0.1, 48000}, Case{1.0 / 60, 22050}}) {
     auto clip = Tone("T", k.seconds, k.hz);
     auto* s = MakeSource("Src", clip);
     Step();
@@ -191,8 +195,11 @@ TEST_F(AudioSourceTest, OneShotsOverlapOnTheSameSource) {
 
   auto starts = Events("sound");
   ASSERT_EQ(starts.size(), 3u);
-  EXPECT_NE(starts[0].find(R"("ev":"sound","clip":"Bed","obj":"AudioManager","vol":0.8,"loop":false)"), std::string::npos) << starts[0];
-  EXPECT_NE(starts[1].find(R"("clip":"Bonus-Item","obj":"AudioManager","vol":0.4,"loop":false)"), std::string::npos) << starts[1];
+  EXPECT_NE(starts[0].find(R"("ev":"sound","clip":"Bed","obj":"AudioManager","vol":0.8,"loop":false)"),
+            std::string::npos)
+      << starts[0];
+  EXPECT_NE(starts[1].find(R"("clip":"Bonus-Item","obj":"AudioManager","vol":0.4,"loop":false)"), std::string::npos)
+      << starts[1];
   EXPECT_NE(starts[2].find(R"("vol":0.8)"), std::string::npos) << starts[2];
 }
 
@@ -276,7 +283,10 @@ TEST_F(AudioSourceTest, ContentFieldsReachTheSource) {
   ASSERT_TRUE(t->Field("pitch"));
   // Content meets the setters' bounds: each value outside them is one error and changes nothing
   // (a negative pitch would play backwards from before the first sample).
-  struct Bad { const char* field; double v; } bad[] = {{"pitch", -1}, {"pitch", 4}, {"volume", -0.5}, {"volume", 2}};
+  struct Bad {
+    const char* field;
+    double v;
+  } bad[] = {{"pitch", -1}, {"pitch", 4}, {"volume", -0.5}, {"volume", 2}};
   for (const Bad& b : bad) {
     ReadContext c(&w, "scene.json");
     EXPECT_TRUE(t->Field(b.field)->read(*s, Value(b.v), c)) << b.field << " " << b.v;

@@ -1,11 +1,11 @@
 // Screenshots asked for by hand (F12) say where they went.
-#include <gtest/gtest.h>
+#include "platform/backend/frame_output.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "platform/backend/frame_output.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/render/draw.h"

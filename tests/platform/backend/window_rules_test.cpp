@@ -1,7 +1,7 @@
 // The window backend's decisions, as pure functions of what the window system reports.
-#include <gtest/gtest.h>
-
 #include "platform/backend/window_rules.h"
+
+#include <gtest/gtest.h>
 
 using namespace zs;
 

@@ -28,7 +28,8 @@ using zs::test::TestWorld;
 namespace {
 const char* kDamaged = "tests/platform/content/damaged_fixtures";
 
-template <class T> T* FirstOf(World& w) {
+template <class T>
+T* FirstOf(World& w) {
   for (GameObject* r : w.Roots())
     if (T* c = r->GetComponent<T>()) return c;
   return nullptr;
@@ -48,7 +49,8 @@ TEST(DamagedContent, EachFaultIsRefusedAtLoadWithOneNamedError) {
     std::function<void(World&)> check;         // the field kept its default; the scene still runs
   };
   const Case cases[] = {
-      {"AnimatorHugeDuration", {"Overlay:Animator.states[0]", "state \"Show\"", "\"duration\" 1e+39"},
+      {"AnimatorHugeDuration",
+       {"Overlay:Animator.states[0]", "state \"Show\"", "\"duration\" 1e+39"},
        [](World& w) {
          Animator* a = FirstOf<Animator>(w);
          ASSERT_NE(a, nullptr);
@@ -59,27 +61,36 @@ TEST(DamagedContent, EachFaultIsRefusedAtLoadWithOneNamedError) {
          a->Advance(0.5f);
          EXPECT_NEAR(a->transform()->localScale().x, 1.5f, 1e-5);
        }},
-      {"IntTooLarge", {"Box:Probe.m_Count", "1e+20", "whole number from -2147483648 to 2147483647"},
+      {"IntTooLarge",
+       {"Box:Probe.m_Count", "1e+20", "whole number from -2147483648 to 2147483647"},
        [](World& w) { EXPECT_EQ(FirstOf<Probe>(w)->m_Count, 0); }},
-      {"EnumTooLarge", {"Box:Probe.m_Mood", "1e+20", "not a value of this enumeration (0 Calm, 1 Happy, 2 Grumpy)"},
+      {"EnumTooLarge",
+       {"Box:Probe.m_Mood", "1e+20", "not a value of this enumeration (0 Calm, 1 Happy, 2 Grumpy)"},
        [](World& w) { EXPECT_EQ(FirstOf<Probe>(w)->m_Mood, ProbeMood::Calm); }},
-      {"EnumIndexOutOfRange", {"Box:Probe.m_Mood", "the number 3 is not a value of this enumeration"},
+      {"EnumIndexOutOfRange",
+       {"Box:Probe.m_Mood", "the number 3 is not a value of this enumeration"},
        [](World& w) { EXPECT_EQ(FirstOf<Probe>(w)->m_Mood, ProbeMood::Calm); }},
-      {"EnumEmptyName", {"Box:Probe.m_Mood", "unknown value name \"\""},
+      {"EnumEmptyName",
+       {"Box:Probe.m_Mood", "unknown value name \"\""},
        [](World& w) { EXPECT_EQ(FirstOf<Probe>(w)->m_Mood, ProbeMood::Calm); }},
-      {"FloatHugeExponent", {"Box:Probe.m_Speed", "1e+39", "out of range"},
+      {"FloatHugeExponent",
+       {"Box:Probe.m_Speed", "1e+39", "out of range"},
        [](World& w) { EXPECT_EQ(FirstOf<Probe>(w)->m_Speed, 0.f); }},
-      {"NumberOverflow", {"NumberOverflow.json", "a number is too large"},
+      {"NumberOverflow",
+       {"NumberOverflow.json", "a number is too large"},
        [](World& w) { EXPECT_EQ(FirstOf<Probe>(w), nullptr) << "the whole file is refused"; }},
-      {"CameraSizeZero", {"Main Camera:Camera.orthographicSize", "must be above 0 (is 0)"},
+      {"CameraSizeZero",
+       {"Main Camera:Camera.orthographicSize", "must be above 0 (is 0)"},
        [](World& w) { EXPECT_EQ(FirstOf<Camera>(w)->orthographicSize(), 5.f) << "the default size stays"; }},
-      {"ClipParentPath", {"Speaker:AudioSource.clip", "\"../audio/Bonus-Item\" is not a path inside the assets folder"},
+      {"ClipParentPath",
+       {"Speaker:AudioSource.clip", "\"../audio/Bonus-Item\" is not a path inside the assets folder"},
        [](World& w) {
          EXPECT_FALSE(FirstOf<AudioSource>(w)->clip());
          EXPECT_FALSE(AudioClips::Find("Bonus-Item")) << "nothing was read";
        }},
       {"SkeletonAbsolutePath",
-       {"Fruit:SkeletonAnimation.skeletonDataAsset", "\"/assets/skeletons/title\" is not a path inside the assets folder"},
+       {"Fruit:SkeletonAnimation.skeletonDataAsset",
+        "\"/assets/skeletons/title\" is not a path inside the assets folder"},
        [](World& w) {
          auto* s = FirstOf<SkeletonAnimation>(w);
          EXPECT_EQ(s->skeletonDataAsset, "");
@@ -106,13 +117,15 @@ TEST(DamagedContent, EachFaultIsRefusedAtLoadWithOneNamedError) {
 namespace {
 enum class Gapped { Low = 0, High = 2 };  // a table with a gap: value 1 has an empty name
 }  // namespace
-template <> struct zs::EnumTraits<Gapped> {
+template <>
+struct zs::EnumTraits<Gapped> {
   static constexpr std::array names{std::string_view("Low"), std::string_view(""), std::string_view("High")};
 };
 
 namespace {
 // Reads `v` into a field of type T holding `start`: the value afterwards and the errors logged.
-template <class T> std::pair<T, int> ReadInto(const Value& v, T start) {
+template <class T>
+std::pair<T, int> ReadInto(const Value& v, T start) {
   ReadContext ctx(nullptr, "numbers.json");
   ctx.where = "Box:Probe.m_X";
   Log::SetStderrEnabled(false);
@@ -124,12 +137,14 @@ template <class T> std::pair<T, int> ReadInto(const Value& v, T start) {
   return {start, ctx.errors};
 }
 
-template <class T> void ExpectKept(double x, T start = T(7)) {
+template <class T>
+void ExpectKept(double x, T start = T(7)) {
   auto [got, errors] = ReadInto<T>(Value(x), start);
   EXPECT_EQ(errors, 1) << x << " into " << typeid(T).name();
   EXPECT_EQ(got, start) << x << " into " << typeid(T).name();
 }
-template <class T> void ExpectRead(double x) {
+template <class T>
+void ExpectRead(double x) {
   auto [got, errors] = ReadInto<T>(Value(x), T(7));
   EXPECT_EQ(errors, 0) << x << " into " << typeid(T).name();
   EXPECT_EQ(got, T(x)) << x << " into " << typeid(T).name();
@@ -142,7 +157,8 @@ TEST(DamagedContent, IntegerFieldsTakeOnlyWholeNumbersOfTheirWidth) {
   ExpectRead<uint8_t>(0), ExpectRead<uint8_t>(255), ExpectKept<uint8_t>(-1), ExpectKept<uint8_t>(256);
   ExpectRead<int16_t>(-32768), ExpectRead<int16_t>(32767), ExpectKept<int16_t>(32768);
   ExpectRead<uint16_t>(65535), ExpectKept<uint16_t>(65536), ExpectKept<uint16_t>(-1);
-  ExpectRead<int>(-2147483648.0), ExpectRead<int>(2147483647), ExpectKept<int>(2147483648.0), ExpectKept<int>(-2147483649.0);
+  ExpectRead<int>(-2147483648.0), ExpectRead<int>(2147483647), ExpectKept<int>(2147483648.0),
+      ExpectKept<int>(-2147483649.0);
   ExpectRead<uint32_t>(4294967295.0), ExpectKept<uint32_t>(4294967296.0), ExpectKept<uint32_t>(-1);
   ExpectRead<int64_t>(-9223372036854775808.0), ExpectKept<int64_t>(9223372036854775808.0);
   ExpectRead<uint64_t>(0), ExpectKept<uint64_t>(18446744073709551616.0), ExpectKept<uint64_t>(-1);
@@ -183,10 +199,20 @@ TEST(DamagedContent, EnumerationFieldsTakeOnlyTheirValues) {
   EXPECT_EQ(EnumFromInt<Gapped>(2), Gapped::High);
   EXPECT_FALSE(EnumParse<ProbeMood>(""));
 
-  struct Case { Value v; bool ok; Gapped want; } cases[] = {
-      {Value("High"), true, Gapped::High}, {Value(2), true, Gapped::High},  {Value(0), true, Gapped::Low},
-      {Value(""), false, {}},               {Value(1), false, {}},           {Value(3), false, {}},
-      {Value(-1), false, {}},               {Value(0.5), false, {}},         {Value(1e20), false, {}},
+  struct Case {
+    Value v;
+    bool ok;
+    Gapped want;
+  } cases[] = {
+      {Value("High"), true, Gapped::High},
+      {Value(2), true, Gapped::High},
+      {Value(0), true, Gapped::Low},
+      {Value(""), false, {}},
+      {Value(1), false, {}},
+      {Value(3), false, {}},
+      {Value(-1), false, {}},
+      {Value(0.5), false, {}},
+      {Value(1e20), false, {}},
       {Value("high"), false, {}},
   };
   for (const Case& k : cases) {
@@ -201,7 +227,10 @@ TEST(DamagedContent, ACameraSizeMustBeAboveZero) {
   const FieldDesc* size = ComponentRegistry::Get().Find("Camera")->Field("orthographicSize");
   ASSERT_NE(size, nullptr);
   Camera* cam = GameObject::Create("Cam")->AddComponent<Camera>();
-  struct Case { double v; bool ok; } cases[] = {{0, false}, {-5, false}, {1e39, false}, {-0.0, false}, {384, true}};
+  struct Case {
+    double v;
+    bool ok;
+  } cases[] = {{0, false}, {-5, false}, {1e39, false}, {-0.0, false}, {384, true}};
   for (const Case& c : cases) {
     cam->orthographicSize(5);
     ReadContext ctx(&tw.world(), "scene.json");
@@ -237,7 +266,8 @@ TEST(DamagedContent, TransformNumbersOutOfRangeAreRefusedAndTheRestKept) {
   BuildResult r = BuildTree(tw.world(), *tree, "transform.json", nullptr);
   ASSERT_TRUE(r.ok);
   ASSERT_EQ(r.messages.size(), 2u);
-  EXPECT_NE(r.messages[0].find("transform.json: Box:transform.pos: the number 1e+39 is out of range"), std::string::npos)
+  EXPECT_NE(r.messages[0].find("transform.json: Box:transform.pos: the number 1e+39 is out of range"),
+            std::string::npos)
       << r.messages[0];
   EXPECT_NE(r.messages[1].find("Box:transform.rot"), std::string::npos) << r.messages[1];
   Transform* t = r.roots[0]->transform();
@@ -316,8 +346,8 @@ TEST(DamagedContent, ContentPathsThatLeaveTheAssetsFolderAreNeverRead) {
        [](GameObject* go) { return go->GetComponent<SkeletonAnimation>()->valid(); }},
   };
   const std::string outside = (fx.root / "outside").string();
-  const std::string bad[] = {"../outside", outside, outside + ".wav", "..\\outside", "a/../../outside",
-                             "./inside",   "a//inside", "inside/", "a/./inside"};
+  const std::string bad[] = {"../outside", outside,     outside + ".wav", "..\\outside", "a/../../outside",
+                             "./inside",   "a//inside", "inside/",        "a/./inside"};
   for (const Loader& l : loaders) {
     for (const std::string& path : bad) {
       SCOPED_TRACE(std::string(l.type) + "." + l.field + " = " + path);
@@ -335,7 +365,8 @@ TEST(DamagedContent, ContentPathsThatLeaveTheAssetsFolderAreNeverRead) {
       tw.Step(2);
       auto errors = tw.Errors();
       ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
-      EXPECT_TRUE(Mentions(errors[0], {"Paths.json", "Thing:", l.type, l.field, "is not a path inside the assets folder"}))
+      EXPECT_TRUE(
+          Mentions(errors[0], {"Paths.json", "Thing:", l.type, l.field, "is not a path inside the assets folder"}))
           << errors[0];
       EXPECT_NE(errors[0].find("\"" + path + "\""), std::string::npos) << errors[0];
       EXPECT_FALSE(l.read(r.roots[0]));

@@ -63,8 +63,11 @@ TEST(Template, CacheAndUnload) {
 
 TEST(Template, MissingOrBadTemplatesGiveNull) {
   TestWorld tw(kFixtures);
-  struct Case { const char* path; bool error; } cases[] = {
-      {"T/Nothing", false},       // missing: a warning, callers skip their step
+  struct Case {
+    const char* path;
+    bool error;
+  } cases[] = {
+      {"T/Nothing", false},  // missing: a warning, callers skip their step
       {"T/NotAnObject", true},
       {"../scenes/Kinds", true},  // never outside the resources folder
       {"/etc/passwd", true},
@@ -108,8 +111,8 @@ TEST(LiveCopy, InternalReferencesRemap) {
   p->m_Label = "root";
   p->m_Mood = ProbeMood::Happy;
   p->m_Weights = {1, 2};
-  p->m_Target = dup2;          // second of two same-named siblings
-  p->m_Peer = third;           // second component of one type on an object
+  p->m_Target = dup2;  // second of two same-named siblings
+  p->m_Peer = third;   // second component of one type on an object
   p->m_Items = {outside, dup1, root};
 
   GameObject* holder = GameObject::Create("Holder");

@@ -1,5 +1,7 @@
 // Scene files: every field kind, build order, mistakes reported without losing the rest, and
 // files that must be refused whole.
+#include "platform/content/loader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,9 +9,8 @@
 
 #include "platform/content/check.h"
 #include "platform/content/fields.h"
-#include "platform/content/loader.h"
-#include "platform/log/log.h"
 #include "platform/content/probe.h"
+#include "platform/log/log.h"
 #include "support/test_world.h"
 
 ZS_COMPONENT(Probe)
@@ -23,7 +24,8 @@ const char* kFixtures = "tests/platform/content/fixtures";
 Probe* ProbeOn(const std::string& path) {
   for (GameObject* r : World::Get().Roots()) {
     GameObject* go = nullptr;
-    if (r->name() == path) go = r;
+    if (r->name() == path)
+      go = r;
     else if (path.rfind(r->name() + "/", 0) == 0)
       if (Transform* t = r->transform()->Find(path.substr(r->name().size() + 1))) go = t->gameObject();
     if (go) return go->GetComponent<Probe>();
@@ -157,7 +159,10 @@ TEST(SceneFile, MistakesAreNamedAndTheRestLoads) {
   TestWorld tw(kFixtures);
   ASSERT_TRUE(tw->LoadSceneNow("Mistakes"));
   auto errors = tw.Errors();
-  struct Want { const char* a; const char* b; } wants[] = {
+  struct Want {
+    const char* a;
+    const char* b;
+  } wants[] = {
       {"Root", "unknown component type \"NoSuchThing\""},
       {"Root:Probe.m_Nope", "unknown field \"m_Nope\""},
       {"Root:Probe.m_Target", "\"Root/Missing\" names no object"},
@@ -193,7 +198,10 @@ TEST(SceneFile, UnusableFilesAreRefusedWithOneError) {
     std::ofstream big(assets + "/scenes/Big.json");
     big << "{\"scene\":\"Big\",\"objects\":[],\"pad\":\"" << std::string((16u << 20) + 10, 'x') << "\"}";
   }
-  struct Case { const char* scene; const char* why; } cases[] = {
+  struct Case {
+    const char* scene;
+    const char* why;
+  } cases[] = {
       {"Broken", "not valid JSON"},
       {"NotAScene", "not a scene file"},
       {"Deep", "nesting deeper than 64"},
@@ -294,32 +302,35 @@ TEST(SceneReferences, EachPathNamesTheObjectTheTreeWalkFindsFirst) {
   TestWorld tw(kFixtures);
   // Duplicate names, a path that only the second root of a name spells, a below-root path that
   // a root's path shadows, and names no path can spell ("" and "s/t").
-  struct Case { const char* path; const char* want; } cases[] = {
-      {"A", "A1"},                 // the first root of the name
-      {"A/B", "A1/B1"},            // the first child of the name
-      {"A/B/D", "A1/B2/D"},        // only the second B has a D
-      {"A/E", "A2/E"},             // only the second root A has an E, and it wins over X's A/E
-      {"B/C", "A1/B1/C"},          // from below a root
-      {"E", "A2/E"},               // below-root paths follow the roots' order
+  struct Case {
+    const char* path;
+    const char* want;
+  } cases[] = {
+      {"A", "A1"},           // the first root of the name
+      {"A/B", "A1/B1"},      // the first child of the name
+      {"A/B/D", "A1/B2/D"},  // only the second B has a D
+      {"A/E", "A2/E"},       // only the second root A has an E, and it wins over X's A/E
+      {"B/C", "A1/B1/C"},    // from below a root
+      {"E", "A2/E"},         // below-root paths follow the roots' order
       {"X/A/E", "X/A/E"},
       {"A/E/Z", "(none)"},
-      {"X/", "X"},                 // a trailing slash names the root itself
-      {"X//Lost", "X//Lost"},      // an empty name is reached only through an empty segment
-      {"X/s/t", "(none)"},         // a name with a slash is not a path
+      {"X/", "X"},             // a trailing slash names the root itself
+      {"X//Lost", "X//Lost"},  // an empty name is reached only through an empty segment
+      {"X/s/t", "(none)"},     // a name with a slash is not a path
       {"Nope", "(none)"},
-      {"", "X/"},                  // the walk takes "" as the first empty name below a root
+      {"", "X/"},  // the walk takes "" as the first empty name below a root
   };
   std::string items;
   for (auto& c : cases) items += std::string(items.empty() ? "" : ",") + "\"" + c.path + "\"";
-  std::string text = R"({"scene":"Refs","objects":[)" +
-                     Labeled("A", "A1",
-                             Labeled("B", "A1/B1", Labeled("C", "A1/B1/C")) + "," +
-                                 Labeled("B", "A1/B2", Labeled("D", "A1/B2/D"))) +
-                     "," + Labeled("A", "A2", Labeled("E", "A2/E")) + "," +
-                     Labeled("X", "X",
-                             Labeled("A", "X/A", Labeled("E", "X/A/E")) + "," +
-                                 Labeled("", "X/", Labeled("Lost", "X//Lost")) + "," + Labeled("s/t", "X/s/t")) +
-                     R"(,{"name":"User","components":[{"type":"Probe","m_Items":[)" + items + "]}]}]}";
+  std::string text =
+      R"({"scene":"Refs","objects":[)" +
+      Labeled("A", "A1",
+              Labeled("B", "A1/B1", Labeled("C", "A1/B1/C")) + "," + Labeled("B", "A1/B2", Labeled("D", "A1/B2/D"))) +
+      "," + Labeled("A", "A2", Labeled("E", "A2/E")) + "," +
+      Labeled("X", "X",
+              Labeled("A", "X/A", Labeled("E", "X/A/E")) + "," + Labeled("", "X/", Labeled("Lost", "X//Lost")) + "," +
+                  Labeled("s/t", "X/s/t")) +
+      R"(,{"name":"User","components":[{"type":"Probe","m_Items":[)" + items + "]}]}]}";
   auto doc = ParseJson(text);
   ASSERT_TRUE(doc) << text;
   BuildResult r = BuildScene(tw.world(), *doc, "refs.json");
@@ -350,8 +361,11 @@ TEST(SceneReferences, EachPathNamesTheObjectTheTreeWalkFindsFirst) {
 
 TEST(SceneReferences, TemplatePathsMayStartAtTheRootOrBelowIt) {
   TestWorld tw(kFixtures);
-  struct Case { const char* path; const char* want; } cases[] = {
-      {".", "T"}, {"T", "T"}, {"Lid", "T/Lid"}, {"T/Lid", "T/Lid"}, {"T/T", "T/T"}, {"Lid/Knob", "T/Lid/Knob"},
+  struct Case {
+    const char* path;
+    const char* want;
+  } cases[] = {
+      {".", "T"},         {"T", "T"}, {"Lid", "T/Lid"}, {"T/Lid", "T/Lid"}, {"T/T", "T/T"}, {"Lid/Knob", "T/Lid/Knob"},
       {"Knob", "(none)"},
   };
   std::string items;
@@ -385,7 +399,9 @@ class StartCount : public Component {
     if (m_Kill) Destroy(m_Kill.get());
     if (m_Spawn) gameObject()->AddComponent<StartCount>();
   }
-  static void Fields(FieldList<StartCount>& f) { f.add("m_Kill", &StartCount::m_Kill).add("m_Spawn", &StartCount::m_Spawn); }
+  static void Fields(FieldList<StartCount>& f) {
+    f.add("m_Kill", &StartCount::m_Kill).add("m_Spawn", &StartCount::m_Spawn);
+  }
 };
 }  // namespace
 ZS_COMPONENT(StartCount)

@@ -22,9 +22,8 @@ bool Definition(const GameObject* go) {
 
 // Every live object agrees with the definition; `where` names the moment for the message.
 void ExpectAllConsistent(World& w, const std::string& where) {
-  w.ForEachObject([&](GameObject* go) {
-    EXPECT_EQ(go->activeInHierarchy(), Definition(go)) << go->name() << " at " << where;
-  });
+  w.ForEachObject(
+      [&](GameObject* go) { EXPECT_EQ(go->activeInHierarchy(), Definition(go)) << go->name() << " at " << where; });
 }
 
 class Hook : public Component {
@@ -88,7 +87,7 @@ TEST(ActiveInHierarchy, FollowsEveryChangeOfFlagOrParent) {
   struct Case {
     const char* name;
     std::function<void(Tree&)> act;
-    std::string activeAfter;  // the objects of G P C D S Q active in the hierarchy at the end
+    std::string activeAfter;       // the objects of G P C D S Q active in the hierarchy at the end
     std::vector<std::string> log;  // hooks in order; not checked when empty
   };
   using V = std::vector<std::string>;
@@ -100,14 +99,16 @@ TEST(ActiveInHierarchy, FollowsEveryChangeOfFlagOrParent) {
          t["G"]->SetActive(false);
          t["G"]->SetActive(true);
        },
-       "GPCDSQ", {}},
+       "GPCDSQ",
+       {}},
       {"child off, then the grandparent off and on",
        [](Tree& t) {
          t["C"]->SetActive(false);
          t["G"]->SetActive(false);
          t["G"]->SetActive(true);
        },
-       "GPSQ", {}},
+       "GPSQ",
+       {}},
       {"moved under an inactive parent and back",
        [](Tree& t) {
          t["Q"]->SetActive(false);
@@ -121,7 +122,8 @@ TEST(ActiveInHierarchy, FollowsEveryChangeOfFlagOrParent) {
          t["G"]->SetActive(false);
          t.Move("C", nullptr);
        },
-       "CDQ", {}},
+       "CDQ",
+       {}},
       {"a sibling activated from a child's OnEnable",
        [](Tree& t) {
          t["S"]->SetActive(false);
@@ -144,13 +146,15 @@ TEST(ActiveInHierarchy, FollowsEveryChangeOfFlagOrParent) {
          t.hook("C")->onDisable = [&t] { t.Move("C", "Q"); };
          t["G"]->SetActive(false);
        },
-       "CDQ", {}},
+       "CDQ",
+       {}},
       {"a grandparent deactivated from a child's OnDisable",
        [](Tree& t) {
          t.hook("D")->onDisable = [&t] { t["G"]->SetActive(false); };
          t["P"]->SetActive(false);
        },
-       "Q", {}},
+       "Q",
+       {}},
       {"several activated together",
        [](Tree& t) {
          t["G"]->SetActive(false);

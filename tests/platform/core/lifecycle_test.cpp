@@ -19,7 +19,14 @@ class Recorder : public Component {
   void Awake() override { g_log.push_back(id + ".Awake"); }
   void OnEnable() override { g_log.push_back(id + ".OnEnable"); }
   void Start() override { g_log.push_back(id + ".Start"); }
-  void Update() override { g_log.push_back(id + ".Update"); if (onUpdate) { auto f = onUpdate; onUpdate = nullptr; f(this); } }
+  void Update() override {
+    g_log.push_back(id + ".Update");
+    if (onUpdate) {
+      auto f = onUpdate;
+      onUpdate = nullptr;
+      f(this);
+    }
+  }
   void LateUpdate() override { g_log.push_back(id + ".LateUpdate"); }
   void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
   void OnDestroy() override { g_log.push_back(id + ".OnDestroy"); }
@@ -39,7 +46,8 @@ TEST_F(CoreTest, OrderOfHooksOverTwoFrames) {
   go->AddComponent<Recorder>();
   Step();
   Step();
-  std::vector<std::string> want = {"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate", "r.Update", "r.LateUpdate"};
+  std::vector<std::string> want = {"r.Awake",      "r.OnEnable", "r.Start",     "r.Update",
+                                   "r.LateUpdate", "r.Update",   "r.LateUpdate"};
   EXPECT_EQ(g_log, want);
 }
 
@@ -47,7 +55,8 @@ TEST_F(CoreTest, ObjectCreatedDuringUpdateStartsNextFrame) {
   auto* a = GameObject::Create("A")->AddComponent<Recorder>("a");
   a->onUpdate = [](Recorder*) { GameObject::Create("B")->AddComponent<Recorder>("b"); };
   Step();
-  std::vector<std::string> frame1 = {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"};
+  std::vector<std::string> frame1 = {"a.Awake", "a.OnEnable", "a.Start",     "a.Update",
+                                     "b.Awake", "b.OnEnable", "a.LateUpdate"};
   EXPECT_EQ(g_log, frame1);
   g_log.clear();
   Step();
@@ -159,7 +168,10 @@ TEST_F(CoreTest, FindByNameAndPathSkipsInactive) {
 
 TEST_F(CoreTest, PersistentObjectsSurviveSceneLoad) {
   w.sceneExists = [](const World&, const std::string& n) { return n == "Next"; };
-  w.sceneLoader = [](World&, const std::string&) { GameObject::Create("FromScene"); return true; };
+  w.sceneLoader = [](World&, const std::string&) {
+    GameObject::Create("FromScene");
+    return true;
+  };
   auto* keep = GameObject::Create("Keep");
   DontDestroyOnLoad(keep);
   auto* gone = GameObject::Create("Gone");

@@ -83,7 +83,8 @@ TEST_F(Dispatch, NothingReachesAnObjectThatCannotBeHit) {
       {"handler disabled", [](PointerRecorder* r) { r->enabled(false); }},
       {"event system off", [](PointerRecorder*) { EventSystem::SetEnabled(false); }},
       {"no main camera", [this](PointerRecorder*) { camera->SetActive(false); }},
-      {"camera does not see its layer", [this](PointerRecorder*) { camera->GetComponent<Camera>()->cullingMask = ~1u; }},
+      {"camera does not see its layer",
+       [this](PointerRecorder*) { camera->GetComponent<Camera>()->cullingMask = ~1u; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +118,7 @@ TEST_F(Dispatch, SwitchingOffDropsThePressUnderWayButPollingGoesOn) {
   Frame(PointerOp::Up, {0, 0});
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   EXPECT_EQ(g_events, Events({"A.down", "A.begin", "A.drag"}));  // nothing after the switch
-  Frame(PointerOp::Down, {0, 0});  // a new press is delivered again
+  Frame(PointerOp::Down, {0, 0});                                // a new press is delivered again
   EXPECT_EQ(g_events.back(), "A.down");
 }
 
@@ -172,7 +173,7 @@ TEST_F(Dispatch, PointersAreIndependent) {
   Step();
   Push(PointerOp::Move, {-100, 0}, 0);  // finger 0 drags A off it
   Step();
-  Frame(PointerOp::Up, {200, 0}, 1);    // finger 1 taps B
+  Frame(PointerOp::Up, {200, 0}, 1);  // finger 1 taps B
   Frame(PointerOp::Up, {-100, 0}, 0);
   EXPECT_EQ(g_events, Events({"A.down", "B.down#1", "A.begin", "A.drag", "B.up#1", "B.click#1", "A.up", "A.end"}));
 }
@@ -254,9 +255,9 @@ TEST_F(Dispatch, AppliedActionsAreTraced) {
   Trace::CaptureInMemory(true);
   Trace::ClearLines();
   Frame(PointerOp::Down, {0, 0});
-  Frame(PointerOp::Move, {0, 0});   // no change: not applied
+  Frame(PointerOp::Move, {0, 0});  // no change: not applied
   Frame(PointerOp::Up, {0, 0});
-  Frame(PointerOp::Up, {0, 0});     // not down: not applied
+  Frame(PointerOp::Up, {0, 0});  // not down: not applied
   Frame(PointerOp::Move, {1.5f, 0}, 2);
   Trace::CaptureInMemory(false);
   std::vector<std::string> input;

@@ -154,7 +154,12 @@ TEST_F(DrawOrder, UiCanvasesRankByDrawingOrderAndStayAboveTheWorld) {
       {"equal sorting: the canvas drawn later", [] {}, "Shallow"},
       {"higher sorting order", [&] { first->sortingOrder(1); }, "Deep"},
       {"nearer plane at equal sorting", [&] { first->planeDistance(50); }, "Deep"},
-      {"later sorting layer", [&] { first->sortingLayerName("Item"); second->sortingOrder(100); }, "Deep"},
+      {"later sorting layer",
+       [&] {
+         first->sortingLayerName("Item");
+         second->sortingOrder(100);
+       },
+       "Deep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

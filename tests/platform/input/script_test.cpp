@@ -1,8 +1,9 @@
 // Scripted input: parsing errors and the timing of taps and drags.
+#include "platform/input/script.h"
+
 #include <cstdio>
 #include <fstream>
 
-#include "platform/input/script.h"
 #include "platform/log/log.h"
 #include "pointer_fixture.h"
 
@@ -64,7 +65,8 @@ TEST(ScriptParse, BadLineIsNamedByFileAndLine) {
   };
   for (const Case& c : cases) {
     std::string err;
-    auto s = ParseScript(std::string("{\"t\": 0, \"op\": \"tap\", \"at\": \"screen:1,1\"}\n") + c.line + "\n", "s.jsonl", &err);
+    auto s = ParseScript(std::string("{\"t\": 0, \"op\": \"tap\", \"at\": \"screen:1,1\"}\n") + c.line + "\n",
+                         "s.jsonl", &err);
     EXPECT_FALSE(s) << c.line;
     EXPECT_NE(err.find(c.want), std::string::npos) << c.line << " -> " << err;
     EXPECT_EQ(err.find('\n'), std::string::npos);
@@ -73,9 +75,10 @@ TEST(ScriptParse, BadLineIsNamedByFileAndLine) {
 
 TEST(ScriptParse, ExtremesWithinBoundsAreKept) {
   std::string err;
-  auto s = ParseScript("{\"t\": 1e6, \"op\": \"drag\", \"at\": \"screen:-1e6,1e6\", \"to\": \"world:0,0\", "
-                       "\"dur\": 0, \"id\": 1000}\n",
-                       "s.jsonl", &err);
+  auto s = ParseScript(
+      "{\"t\": 1e6, \"op\": \"drag\", \"at\": \"screen:-1e6,1e6\", \"to\": \"world:0,0\", "
+      "\"dur\": 0, \"id\": 1000}\n",
+      "s.jsonl", &err);
   ASSERT_TRUE(s) << err;
   EXPECT_EQ(s->actions[0].pointer, 1000);
 }
@@ -112,7 +115,10 @@ class ScriptPlay : public PointerWorld {
     std::string held;
     for (int i = 0; i < maxFrames && !w.Sys<ScriptPlayer>()->finished(); ++i) {
       Step();
-      held += Input::GetMouseButtonDown(0) ? 'D' : Input::GetMouseButtonUp(0) ? 'U' : Input::GetMouseButton(0) ? '-' : '.';
+      held += Input::GetMouseButtonDown(0) ? 'D'
+              : Input::GetMouseButtonUp(0) ? 'U'
+              : Input::GetMouseButton(0)   ? '-'
+                                           : '.';
     }
     Step();
     return held;
@@ -138,8 +144,9 @@ TEST_F(ScriptPlay, DragMovesEachFrameThenReleasesAtTheEnd) {
 TEST_F(ScriptPlay, MissingObjectIsSkippedWithAWarning) {
   Box("A", {0, 0, 0});
   Log::Clear();
-  Play("{\"t\": 0, \"op\": \"tap\", \"at\": \"object:Nope\"}\n"
-       "{\"t\": 0.1, \"op\": \"tap\", \"at\": \"object:A\"}\n");
+  Play(
+      "{\"t\": 0, \"op\": \"tap\", \"at\": \"object:Nope\"}\n"
+      "{\"t\": 0.1, \"op\": \"tap\", \"at\": \"object:A\"}\n");
   RunHeld();
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "play.jsonl:1: object \"Nope\" not found"));
   EXPECT_EQ(g_events, Events({"A.down", "A.up", "A.click"}));
@@ -150,9 +157,10 @@ TEST_F(ScriptPlay, RawActionsAndPathsReachTheirTargets) {
   parent->transform()->position({100, 50, 0});
   Box("Slot", {100, 50, 0}, {20, 20}, parent->transform());
   Box("Slot", {-300, 0, 0});  // same name elsewhere: the path picks the right one
-  Play("{\"t\": 0, \"op\": \"down\", \"at\": \"object:Board/Slot\"}\n"
-       "{\"t\": 0.02, \"op\": \"move\", \"at\": \"screen:612,434\"}\n"
-       "{\"t\": 0.04, \"op\": \"up\", \"at\": \"screen:612,434\"}\n");
+  Play(
+      "{\"t\": 0, \"op\": \"down\", \"at\": \"object:Board/Slot\"}\n"
+      "{\"t\": 0.02, \"op\": \"move\", \"at\": \"screen:612,434\"}\n"
+      "{\"t\": 0.04, \"op\": \"up\", \"at\": \"screen:612,434\"}\n");
   RunHeld();
   EXPECT_EQ(g_events, Events({"Slot.down", "Slot.up", "Slot.click"}));
   auto* slot = parent->transform()->GetChild(0)->gameObject()->GetComponent<PointerRecorder>();

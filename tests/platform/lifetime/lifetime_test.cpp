@@ -149,10 +149,26 @@ TEST_F(Lifetime, DestroyTwiceAndInEveryOrder) {
     std::function<void(GameObject*, Probe*)> destroy;
   };
   const std::vector<Case> cases = {
-      {"object twice", [](GameObject* go, Probe*) { Destroy(go); Destroy(go); }},
-      {"component then object", [](GameObject* go, Probe* p) { Destroy(p); Destroy(go); }},
-      {"object then component", [](GameObject* go, Probe* p) { Destroy(go); Destroy(p); }},
-      {"delayed then now", [](GameObject* go, Probe*) { Destroy(go, 0.01f); Destroy(go); }},
+      {"object twice",
+       [](GameObject* go, Probe*) {
+         Destroy(go);
+         Destroy(go);
+       }},
+      {"component then object",
+       [](GameObject* go, Probe* p) {
+         Destroy(p);
+         Destroy(go);
+       }},
+      {"object then component",
+       [](GameObject* go, Probe* p) {
+         Destroy(go);
+         Destroy(p);
+       }},
+      {"delayed then now",
+       [](GameObject* go, Probe*) {
+         Destroy(go, 0.01f);
+         Destroy(go);
+       }},
   };
   for (const Case& c : cases) {
     g_log.clear();

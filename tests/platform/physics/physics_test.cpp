@@ -23,7 +23,8 @@ using Contacts = std::vector<std::string>;
 class Physics2DTest : public ::testing::Test {
  protected:
   Physics2DTest() { g_contacts.clear(); }
-  template <class C = BoxCollider2D> C* Make(const std::string& name, Vec3 pos) {
+  template <class C = BoxCollider2D>
+  C* Make(const std::string& name, Vec3 pos) {
     auto* go = GameObject::Create(name);
     go->transform()->position(pos);
     return go->AddComponent<C>();
@@ -113,8 +114,8 @@ TEST_F(Physics2DTest, RayAlongZHitsTheNearestColliderAhead) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider, far);
   EXPECT_FALSE(Physics::Raycast({0.1f, 0.1f, -10}, {0, 0, 1}, 15));  // out of reach
-  EXPECT_FALSE(Physics::Raycast({3, 3, -10}, {0, 0, 1}));           // misses every box
-  EXPECT_FALSE(Physics::Raycast({0, 0, -10}, {1, 0, 0}));           // parallel to the planes
+  EXPECT_FALSE(Physics::Raycast({3, 3, -10}, {0, 0, 1}));            // misses every box
+  EXPECT_FALSE(Physics::Raycast({0, 0, -10}, {1, 0, 0}));            // parallel to the planes
 }
 
 TEST_F(Physics2DTest, TriggerEnterStayExitAsObjectsMove) {

@@ -1,7 +1,9 @@
 // The key-value store: defaults, kinds, deletion, traces, durability across processes,
 // writes that meet another connection's lock, and recovery from a damaged file.
-#include <gtest/gtest.h>
+#include "platform/prefs/prefs.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -18,7 +20,6 @@
 #include <thread>
 
 #include "platform/log/log.h"
-#include "platform/prefs/prefs.h"
 #include "support/test_world.h"
 
 extern char** environ;
@@ -81,8 +82,8 @@ class LockHolder {
       sqlite3* db = nullptr;
       bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
                 sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
-                sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES('Other', 'int', 7)", nullptr, nullptr,
-                             nullptr) == SQLITE_OK;
+                sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES('Other', 'int', 7)", nullptr, nullptr, nullptr) ==
+                    SQLITE_OK;
       std::unique_lock<std::mutex> lock(m_);
       locked_ = ok;
       started_ = true;
@@ -136,7 +137,9 @@ TEST(Prefs, DefaultsKindsAndDeletion) {
   EXPECT_FLOAT_EQ(Prefs::GetFloat("Volume"), 0.25f);
 
   // A value stored with another kind reads as the default, and still exists.
-  struct Case { const char* key; } mismatches[] = {{"NameFruit"}, {"IndexTakecare"}, {"Volume"}};
+  struct Case {
+    const char* key;
+  } mismatches[] = {{"NameFruit"}, {"IndexTakecare"}, {"Volume"}};
   for (auto& c : mismatches) {
     std::string k = c.key;
     if (k != "NameFruit") {
@@ -240,10 +243,10 @@ TEST(Prefs, DamagedFileIsMovedAsideAndAFreshStoreBegins) {
     const char* name;
     void (*damage)(const std::string& file);
   } cases[] = {
-      {"not a database", [](const std::string& f) {
-         std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string(3000, 'z');
-       }},
-      {"damaged page", [](const std::string& f) {
+      {"not a database",
+       [](const std::string& f) { std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string(3000, 'z'); }},
+      {"damaged page",
+       [](const std::string& f) {
          // Overwrite the second page (the table's first page) with noise; the header stays valid.
          std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
          io.seekp(4096);
@@ -381,8 +384,8 @@ TEST(Prefs, DamagedFileThatCannotBeMovedIsKept) {
     ASSERT_EQ(chmod(dir.c_str(), c.folderMode), 0);
 
     ChildResult child =
-        RunSelf("PrefsChild.OpenDamagedUnmovable", {std::string("ZS_PREFS_UNMOVABLE_DIR=") + dir,
-                                                    std::string("ZS_PREFS_UNMOVABLE_EXPECT=") + c.expect});
+        RunSelf("PrefsChild.OpenDamagedUnmovable",
+                {std::string("ZS_PREFS_UNMOVABLE_DIR=") + dir, std::string("ZS_PREFS_UNMOVABLE_EXPECT=") + c.expect});
     EXPECT_EQ(child.status, 0) << c.name << "\n" << child.output;
     EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << c.name << "\n" << child.output;
     EXPECT_EQ(ReadAll(file), damaged) << c.name;  // untouched, never deleted

@@ -1,8 +1,9 @@
+#include "platform/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/render/camera.h"
 #include "platform/render/draw.h"
 
 namespace zs {
@@ -12,8 +13,8 @@ struct CamCase {
   int w, h;
   float size;
   Vec3 pos;
-  Vec3 screen;     // screen pixel
-  Vec3 expected;   // world point
+  Vec3 screen;    // screen pixel
+  Vec3 expected;  // world point
 };
 
 class CameraConversion : public ::testing::TestWithParam<CamCase> {};
@@ -35,15 +36,16 @@ TEST_P(CameraConversion, ScreenToWorldAndBack) {
   EXPECT_NEAR(back.y, c.screen.y, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CameraConversion, ::testing::Values(
-    // Centre of the screen is the camera position.
-    CamCase{1024, 768, 384, {0, 0, -10}, {512, 384, 0}, {0, 0, 0}},
-    // Bottom-left corner: -size*aspect, -size (4:3, size 384 -> 512 x 384 half extents).
-    CamCase{1024, 768, 384, {0, 0, -10}, {0, 0, 0}, {-512, -384, 0}},
-    CamCase{1024, 768, 384, {100, -50, -10}, {1024, 768, 0}, {612, 334, 0}},
-    // A wide phone screen: width follows the aspect.
-    CamCase{2436, 1125, 300, {0, 0, -10}, {2436, 562.5f, 0}, {300.f * 2436 / 1125, 0, 0}},
-    CamCase{640, 480, 5, {1, 2, -10}, {160, 360, 0}, {1 - 3.333333f, 2 + 2.5f, 0}}));
+INSTANTIATE_TEST_SUITE_P(Sizes, CameraConversion,
+                         ::testing::Values(
+                             // Centre of the screen is the camera position.
+                             CamCase{1024, 768, 384, {0, 0, -10}, {512, 384, 0}, {0, 0, 0}},
+                             // Bottom-left corner: -size*aspect, -size (4:3, size 384 -> 512 x 384 half extents).
+                             CamCase{1024, 768, 384, {0, 0, -10}, {0, 0, 0}, {-512, -384, 0}},
+                             CamCase{1024, 768, 384, {100, -50, -10}, {1024, 768, 0}, {612, 334, 0}},
+                             // A wide phone screen: width follows the aspect.
+                             CamCase{2436, 1125, 300, {0, 0, -10}, {2436, 562.5f, 0}, {300.f * 2436 / 1125, 0, 0}},
+                             CamCase{640, 480, 5, {1, 2, -10}, {160, 360, 0}, {1 - 3.333333f, 2 + 2.5f, 0}}));
 
 TEST(Camera, MainPrefersTheMainCameraTag) {
   World w;
@@ -71,7 +73,6 @@ TEST(Camera, SortedByDepthStable) {
   EXPECT_EQ(cams[2], a);
 }
 
-
 // The list is kept between frames; every change that affects it must show at once.
 TEST(Camera, SortedListFollowsEnableDepthAndDestroy) {
   World w;
@@ -92,7 +93,7 @@ TEST(Camera, SortedListFollowsEnableDepthAndDestroy) {
   auto* c = GameObject::Create("C")->AddComponent<Camera>();
   c->depth(0);
   EXPECT_EQ(RenderSystem::SortedCameras(), (L{b, c, a}));  // equal depths keep creation order
-  w.Destroy(b->gameObject());  // gone from this very frame, freed at its end
+  w.Destroy(b->gameObject());                              // gone from this very frame, freed at its end
   EXPECT_EQ(RenderSystem::SortedCameras(), (L{c, a}));
   w.Step(1.f / 60);
   EXPECT_EQ(RenderSystem::SortedCameras(), (L{c, a}));

@@ -23,15 +23,17 @@ DrawList::Quad UnitQuad(Color c = Color::White()) {
 }
 
 TEST(DrawList, SortsByQueueThenLayerThenOrderThenSubmission) {
-  struct In { int queue, layer, order; };
+  struct In {
+    int queue, layer, order;
+  };
   // Submission order is the index; expected draw order listed below.
   std::vector<In> in = {
-      {3000, 0, 5},   // 0
-      {3000, 0, -2},  // 1
-      {2000, 9, 100}, // 2: lower queue draws first whatever its layer
-      {3000, -1, 50}, // 3: lower layer before higher
-      {3000, 0, 5},   // 4: ties keep submission order
-      {3001, -5, -5}, // 5
+      {3000, 0, 5},    // 0
+      {3000, 0, -2},   // 1
+      {2000, 9, 100},  // 2: lower queue draws first whatever its layer
+      {3000, -1, 50},  // 3: lower layer before higher
+      {3000, 0, 5},    // 4: ties keep submission order
+      {3001, -5, -5},  // 5
   };
   DrawList list;
   for (size_t i = 0; i < in.size(); ++i) {
@@ -67,14 +69,29 @@ TEST(DrawList, BatchesSpanTexturesAndBreakOnStateOrFullUnits) {
     for (int i = 0; i < n; ++i) s.push_back({t[size_t(i % textures)], nullptr});
     return s;
   };
-  struct Case { const char* name; Subs subs; int maxTextures; std::vector<int> batchOf, unitOf; };
+  struct Case {
+    const char* name;
+    Subs subs;
+    int maxTextures;
+    std::vector<int> batchOf, unitOf;
+  };
   std::vector<Case> cases = {
       {"same texture", {{t[0], nullptr}, {t[0], nullptr}, {t[0], nullptr}}, 8, {0, 0, 0}, {0, 0, 0}},
-      {"alternating textures share a draw", {{t[0], nullptr}, {t[1], nullptr}, {t[0], nullptr}}, 8, {0, 0, 0}, {0, 1, 0}},
-      {"stencil material splits", {{t[0], nullptr}, {t[1], masked}, {t[0], masked}, {t[0], nullptr}}, 8,
-       {0, 1, 1, 2}, {0, 0, 1, 0}},
+      {"alternating textures share a draw",
+       {{t[0], nullptr}, {t[1], nullptr}, {t[0], nullptr}},
+       8,
+       {0, 0, 0},
+       {0, 1, 0}},
+      {"stencil material splits",
+       {{t[0], nullptr}, {t[1], masked}, {t[0], masked}, {t[0], nullptr}},
+       8,
+       {0, 1, 1, 2},
+       {0, 0, 1, 0}},
       {"default material equals none", {{t[0], nullptr}, {t[1], Material::Default()}}, 8, {0, 0}, {0, 1}},
-      {"a tinted material after none splits", {{t[0], nullptr}, {t[0], tinted}, {t[1], tinted}}, 8, {0, 1, 1},
+      {"a tinted material after none splits",
+       {{t[0], nullptr}, {t[0], tinted}, {t[1], tinted}},
+       8,
+       {0, 1, 1},
        {0, 0, 1}},
       {"ninth texture starts a draw", cycle(9, 10), 8, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1}, {0, 1, 2, 3, 4, 5, 6, 7, 0, 1}},
       {"fewer units where GL has fewer", cycle(3, 5), 2, {0, 0, 1, 1, 2}, {0, 1, 0, 1, 0}},
@@ -189,17 +206,19 @@ TEST(Material, StencilPropertiesAndShaderDefaults) {
   EXPECT_EQ(s.readMask, 127);
 }
 
-
 // The order found in one frame is reused while the keys repeat; whatever the keys do from frame
 // to frame, a kept list must sort exactly like a fresh one.
 TEST(DrawList, KeptListSortsLikeAFreshOneFrameAfterFrame) {
   std::vector<std::vector<int>> frames = {
-      {2, 0, 1, 0}, {2, 0, 1, 0},  // repeated keys: order reused
-      {0, 0, 1, 2}, {0, 0, 1, 2},  // already in order
-      {1, 0, 1, 0},                // same count, new keys
-      {1, 0},                      // fewer items
-      {1, 0, 2, 2, -1},            // more items
-      {}, {3},
+      {2, 0, 1, 0},
+      {2, 0, 1, 0},  // repeated keys: order reused
+      {0, 0, 1, 2},
+      {0, 0, 1, 2},      // already in order
+      {1, 0, 1, 0},      // same count, new keys
+      {1, 0},            // fewer items
+      {1, 0, 2, 2, -1},  // more items
+      {},
+      {3},
   };
   auto fill = [](DrawList& l, const std::vector<int>& orders) {
     l.Clear();

@@ -83,9 +83,22 @@ TEST_F(DrawnOnTop, SwitchingARendererOffAndOnKeepsItsPlace) {
     std::function<void(SpriteRenderer*)> offAndOn;  // on the sprite made first
   };
   const Case cases[] = {
-      {"component", [](SpriteRenderer* r) { r->enabled(false); r->enabled(true); }},
-      {"object", [](SpriteRenderer* r) { r->gameObject()->SetActive(false); r->gameObject()->SetActive(true); }},
-      {"across a frame", [this](SpriteRenderer* r) { r->enabled(false); Step(); r->enabled(true); }},
+      {"component",
+       [](SpriteRenderer* r) {
+         r->enabled(false);
+         r->enabled(true);
+       }},
+      {"object",
+       [](SpriteRenderer* r) {
+         r->gameObject()->SetActive(false);
+         r->gameObject()->SetActive(true);
+       }},
+      {"across a frame",
+       [this](SpriteRenderer* r) {
+         r->enabled(false);
+         Step();
+         r->enabled(true);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "platform/backend/backend.h"
 #include "platform/core/game_object.h"
@@ -98,7 +98,7 @@ TEST_F(GlScene, OrderInLayerAndLayersDecideWhatIsOnTop) {
   bg->sortingLayerName("BG");  // BG draws under Default whatever its order
   auto px = Draw();
   EXPECT_EQ(At(px, 4, 10), kRed);
-  EXPECT_EQ(At(px, 24, 10), kGreen);   // overlap: higher order wins
+  EXPECT_EQ(At(px, 24, 10), kGreen);  // overlap: higher order wins
   EXPECT_EQ(At(px, 40, 10), kGreen);
   EXPECT_EQ(At(px, 60, 10), kYellow);  // only the BG sprite there
 }
@@ -162,7 +162,7 @@ TEST_F(GlScene, ANewContextUploadsTexturesAgain) {
 TEST_F(GlScene, BatchingAcrossTexturesDrawsTheSamePictureInFewerDraws) {
   struct Case {
     const char* name;
-    std::function<int(int)> size;      // of texture t
+    std::function<int(int)> size;  // of texture t
     std::function<bool(int)> smooth;
   };
   const Case cases[] = {
@@ -179,8 +179,9 @@ TEST_F(GlScene, BatchingAcrossTexturesDrawsTheSamePictureInFewerDraws) {
     int n = tex.width();
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x)
-        tex.SetPixel(x, y, Color(float((x + t) % 4) / 3, float((y * 3 + t) % 5) / 4, float(t % 12) / 11,
-                                 (x + y + t) % 3 == 0 ? 0.5f : 1.f));
+        tex.SetPixel(x, y,
+                     Color(float((x + t) % 4) / 3, float((y * 3 + t) % 5) / 4, float(t % 12) / 11,
+                           (x + y + t) % 3 == 0 ? 0.5f : 1.f));
     tex.MarkDirty();
   };
   auto compare = [&](const char* when) {
@@ -252,11 +253,15 @@ TEST_F(GlScene, AnIntroLikeSceneTakesAFewDraws) {
     for (int p = 0; p < 4; ++p) tex->SetPixel(p % 2, p / 2, Color(float(t) / 23, 1, 1, 1));
     textures.push_back(tex);
   }
-  struct Pic { const char* layer; int order; int texture; };
+  struct Pic {
+    const char* layer;
+    int order;
+    int texture;
+  };
   std::vector<Pic> pics = {{"BG", 0, 0}, {"BG", 1, 1}, {"BG", 1, 1}, {"BG", 2, 2}};
-  for (int i = 0; i < 9; ++i) pics.push_back({"Default", i % 3, 3 + i});        // fruits
-  for (int i = 0; i < 9; ++i) pics.push_back({"Item", 0, 12 + i % 6});         // their shadows and labels
-  for (int i = 0; i < 5; ++i) pics.push_back({"UI", i, 18 + i % 6});            // title and buttons
+  for (int i = 0; i < 9; ++i) pics.push_back({"Default", i % 3, 3 + i});  // fruits
+  for (int i = 0; i < 9; ++i) pics.push_back({"Item", 0, 12 + i % 6});    // their shadows and labels
+  for (int i = 0; i < 5; ++i) pics.push_back({"UI", i, 18 + i % 6});      // title and buttons
   for (auto& p : {Pic{"UI", 9, 0}, Pic{"UI", 9, 3}}) pics.push_back(p);
   ASSERT_EQ(pics.size(), 29u);
   for (size_t i = 0; i < pics.size(); ++i) {
@@ -301,7 +306,7 @@ TEST(HeadlessScreenshots, PeriodicAndFinalPicturesOfAFixtureScene) {
   tex->SetPixel(0, 0, Color::White());
   auto* r = GameObject::Create("left")->AddComponent<SpriteRenderer>();
   r->sprite(Sprite::Create(tex, {1, 0.5f}, 1));  // pivot on its right edge
-  r->transform()->localScale({40, 60, 1});      // covers the left half of the screen
+  r->transform()->localScale({40, 60, 1});       // covers the left half of the screen
   r->color({1, 0, 0, 1});
   for (int i = 0; i < 40; ++i) {  // 0.67 s: one periodic picture at 0.5 s
     be->PollEvents(w);

@@ -1,3 +1,5 @@
+#include "platform/render/texture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "platform/render/shape.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text.h"
-#include "platform/render/texture.h"
 #include "support/test_world.h"
 
 namespace zs {
@@ -80,8 +81,8 @@ TEST_F(TextureFiles, BadImagesGiveMagentaAndOneWarningNamingTheFile) {
 }
 
 TEST_F(TextureFiles, PngRoundTripKeepsRowsTopFirst) {
-  std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255,    // top row: red, green
-                             0, 0, 255, 255, 255, 255, 255, 128};  // bottom row: blue, half white
+  std::vector<uint8_t> px = {255, 0, 0,   255, 0,   255, 0,   255,   // top row: red, green
+                             0,   0, 255, 255, 255, 255, 255, 128};  // bottom row: blue, half white
   ASSERT_TRUE(Textures::WritePng(Path("ok.png"), 2, 2, px.data(), nullptr));
   TexturePtr t = Textures::Load(Path("ok.png"));
   ASSERT_FALSE(t->placeholder);
@@ -126,11 +127,11 @@ TEST(Shapes, RasterisesFillOutlineAndSharesByDescription) {
   d.outlineWidth = 4;
   TexturePtr t = Shapes::Rasterize(d);
   ASSERT_EQ(t->width(), 40);
-  EXPECT_EQ(t->GetPixel(20, 20), Color(1, 0, 0, 1));   // centre: fill
-  EXPECT_EQ(t->GetPixel(0, 0).a, 0.f);                  // corner: outside the circle
-  Color edge = t->GetPixel(20, 1);                      // just inside the top edge: outline
+  EXPECT_EQ(t->GetPixel(20, 20), Color(1, 0, 0, 1));  // centre: fill
+  EXPECT_EQ(t->GetPixel(0, 0).a, 0.f);                // corner: outside the circle
+  Color edge = t->GetPixel(20, 1);                    // just inside the top edge: outline
   EXPECT_GT(edge.b, 0.9f);
-  EXPECT_EQ(Shapes::Rasterize(d), t);                   // same description, same texture
+  EXPECT_EQ(Shapes::Rasterize(d), t);  // same description, same texture
   d.fill = {0, 1, 0, 1};
   EXPECT_NE(Shapes::Rasterize(d), t);
 
@@ -139,8 +140,8 @@ TEST(Shapes, RasterisesFillOutlineAndSharesByDescription) {
   tri.size = {20, 20};
   tri.points = {{0, 0}, {20, 0}, {0, 20}};  // lower-left half, y up
   TexturePtr p = Shapes::Rasterize(tri);
-  EXPECT_GT(p->GetPixel(2, 17).a, 0.9f);   // near the bottom-left (row 17 from the top)
-  EXPECT_EQ(p->GetPixel(17, 2).a, 0.f);    // top-right: outside
+  EXPECT_GT(p->GetPixel(2, 17).a, 0.9f);  // near the bottom-left (row 17 from the top)
+  EXPECT_EQ(p->GetPixel(17, 2).a, 0.f);   // top-right: outside
 }
 
 // Pixel centres well inside a shape are opaque fill and those well outside are clear, in every
@@ -194,7 +195,8 @@ TEST(Shapes, IdenticalShapesInContentAreDrawnOnceAndCopiesKeepThem) {
   std::string dir = test::MakeTempDir();
   fs::create_directories(dir + "/Resources");
   const char* shape = R"({"shape": "circle", "size": 64, "fill": [1, 0, 0, 1], "label": "1/2"})";
-  std::ofstream(dir + "/Resources/Twins.json") << R"({"name": "Twins", "children": [)"
+  std::ofstream(dir + "/Resources/Twins.json")
+      << R"({"name": "Twins", "children": [)"
       << R"({"name": "A", "components": [{"type": "SpriteRenderer", "sprite": )" << shape << "}]},"
       << R"({"name": "B", "components": [{"type": "SpriteRenderer", "sprite": )" << shape << "}]}]}";
   {
@@ -204,7 +206,8 @@ TEST(Shapes, IdenticalShapesInContentAreDrawnOnceAndCopiesKeepThem) {
     };
     auto shapeTextures = [&] {
       size_t n = 0;
-      tw->assets().ForEach<Texture>([&](const std::string& key, const TexturePtr&) { n += key.rfind("shape:", 0) == 0; });
+      tw->assets().ForEach<Texture>(
+          [&](const std::string& key, const TexturePtr&) { n += key.rfind("shape:", 0) == 0; });
       return n;
     };
     GameObject* first = Instantiate(Resources::Load("Twins"));
@@ -234,10 +237,14 @@ TEST(Shapes, ContentDescriptionsAndTheirErrors) {
   std::string err;
   auto parse = [](const char* json) { return ParseJson(json, nullptr).value_or(Value()); };
   ShapeDesc d;
-  EXPECT_TRUE(ShapeDesc::FromValue(parse(R"({"shape":"roundrect","size":[60,30],"radius":8,"fill":[1,1,0]})"), d, &err)) << err;
+  EXPECT_TRUE(ShapeDesc::FromValue(parse(R"({"shape":"roundrect","size":[60,30],"radius":8,"fill":[1,1,0]})"), d, &err))
+      << err;
   EXPECT_EQ(d.kind, ShapeDesc::Kind::RoundRect);
   EXPECT_EQ(d.size, Vec2(60, 30));
-  struct Bad { const char* json; const char* needle; };
+  struct Bad {
+    const char* json;
+    const char* needle;
+  };
   for (Bad b : {Bad{R"({"shape":"star"})", "unknown shape"}, Bad{R"({"shape":"rect","size":[0,5]})", "size"},
                 Bad{R"({"shape":"polygon","points":[[0,0],[1,1]]})", "3 points"},
                 Bad{R"({"shape":"rect","fill":"red"})", "fill"}}) {

@@ -1,10 +1,11 @@
+#include "platform/routine/routine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/world.h"
-#include "platform/routine/routine.h"
 
 using namespace zs;
 
@@ -28,7 +29,9 @@ Routine Parent(std::vector<std::string>& log) {
 struct RoutineTest : ::testing::Test {
   World w;
   std::vector<std::string> log;
-  void StepFrames(int n) { for (int i = 0; i < n; ++i) w.Step(0.05f); }
+  void StepFrames(int n) {
+    for (int i = 0; i < n; ++i) w.Step(0.05f);
+  }
 };
 }  // namespace
 
@@ -67,8 +70,10 @@ TEST_F(RoutineTest, StopsWithDeactivationAndDestroy) {
     auto* go = GameObject::Create("H");
     auto* h = go->AddComponent<Host>();
     auto handle = h->StartCoroutine(Ticker(log, "t", 0.1f));
-    if (mode == 0) go->SetActive(false);
-    else Destroy(go);
+    if (mode == 0)
+      go->SetActive(false);
+    else
+      Destroy(go);
     StepFrames(4);
     EXPECT_EQ(log, (std::vector<std::string>{"t:start"})) << "mode " << mode;
     EXPECT_FALSE(w.routines().IsRunning(handle));

@@ -1,5 +1,7 @@
 // Animation state: entries, queueing with delays, completion at every loop, events across
 // wraps, interrupts, time scales, unknown names.
+#include "platform/skeleton/animation_state.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "fixture.h"
 #include "platform/log/log.h"
-#include "platform/skeleton/animation_state.h"
 
 using namespace zs;
 
@@ -186,7 +187,8 @@ TEST_F(StateTest, ReplacedEntryLeavesItsKeyedPropertiesAtSetup) {
 TEST_F(StateTest, EntryNeverAppliedIsReplacedOutright) {
   state->SetAnimation(0, "Jump", false);
   state->SetAnimation(0, "Idle", true);
-  EXPECT_EQ(notes, (std::vector<std::string>{"start Jump", "interrupt Jump", "end Jump", "dispose Jump", "start Idle"}));
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{"start Jump", "interrupt Jump", "end Jump", "dispose Jump", "start Idle"}));
 }
 
 TEST_F(StateTest, TimeScalesMultiply) {

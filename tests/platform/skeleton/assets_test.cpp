@@ -14,7 +14,9 @@ TEST(SkeletonAssets, PlaceholdersProvideTheNamesTheGameUses) {
     std::vector<const char*> animations, skins, slots;
   } wants[] = {
       {"skeletons/logo", {"Logo"}, {}, {}},
-      {"skeletons/loading_boat", {"Bot_Swim", "Bot_Swim_Scare"}, {"Boat_1", "Boat_2", "Boat_3", "Boat_4", "Boat_5"},
+      {"skeletons/loading_boat",
+       {"Bot_Swim", "Bot_Swim_Scare"},
+       {"Boat_1", "Boat_2", "Boat_3", "Boat_4", "Boat_5"},
        {"Loading_Quelo/Effect_Nuoc2"}},
       {"skeletons/title", {"Zestrels_Intro", "Zestrels_Intro_Loop"}, {"0", "1", "2", "3", "4"}, {}},
       {"skeletons/sample_fruit", {"Idle"}, {}, {}},

@@ -161,11 +161,15 @@ TEST_F(SkeletonComponentTest, SubmitsVisibleSlotsWithStencilForMasks) {
 }
 
 TEST_F(SkeletonComponentTest, MissingOrBrokenAssetLogsOnceAndIsSkipped) {
-  std::ofstream(dir_ + "/skeletons/broken.json") << R"({"skeleton":{"spine":"4.2"},"bones":[{"name":"r","parent":"x"}]})";
+  std::ofstream(dir_ + "/skeletons/broken.json")
+      << R"({"skeleton":{"spine":"4.2"},"bones":[{"name":"r","parent":"x"}]})";
   std::ofstream(dir_ + "/skeletons/broken.atlas") << "fruit.png\nsize: 32,16\n";
   std::ofstream(dir_ + "/skeletons/nopage.json") << zs::test::kFruit;
   std::ofstream(dir_ + "/skeletons/nopage.atlas") << "gone.png\nsize: 32,16\nr\nbounds: 0,0,1,1\n";
-  struct { const char* asset; const char* reason; } cases[] = {
+  struct {
+    const char* asset;
+    const char* reason;
+  } cases[] = {
       {"skeletons/absent", "absent.atlas"},
       {"skeletons/broken", "parent bone \"x\""},
       {"skeletons/nopage", "gone.png"},

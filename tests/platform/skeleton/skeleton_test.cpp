@@ -1,11 +1,12 @@
 // Skeleton data, atlas, world transforms, curves, skins and bad files.
+#include "platform/skeleton/skeleton.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "fixture.h"
 #include "platform/log/log.h"
-#include "platform/skeleton/skeleton.h"
 #include "platform/skeleton/skeleton_draw.h"
 
 using namespace zs;
@@ -29,10 +30,10 @@ struct TransformCase {
 TEST(SkeletonTransform, WorldValuesMatchHandComputedCases) {
   const float h = std::sqrt(3.f) / 2;
   const TransformCase cases[] = {
-      {"rotation carries the child's offset", R"({"name":"r","x":5,"rotation":90},{"name":"c","parent":"r","x":10})",
-       1, 1, 0, -1, 1, 0, 5, 10},
-      {"parent scale stretches offset and axes", R"({"name":"r","scaleX":2},{"name":"c","parent":"r","x":10,"y":3})",
-       1, 1, 2, 0, 0, 1, 20, 3},
+      {"rotation carries the child's offset", R"({"name":"r","x":5,"rotation":90},{"name":"c","parent":"r","x":10})", 1,
+       1, 0, -1, 1, 0, 5, 10},
+      {"parent scale stretches offset and axes", R"({"name":"r","scaleX":2},{"name":"c","parent":"r","x":10,"y":3})", 1,
+       1, 2, 0, 0, 1, 20, 3},
       {"shearY tilts the y axis", R"({"name":"r","shearY":30})", 1, 1, 1, -0.5f, 0, h, 0, 0},
       {"shearX tilts the x axis", R"({"name":"r","shearX":30})", 1, 1, h, 0, 0.5f, 1, 0, 0},
       {"skeleton flip mirrors the root", R"({"name":"r","x":10,"y":2})", -1, 1, -1, 0, 0, 1, -10, 2},
@@ -42,8 +43,9 @@ TEST(SkeletonTransform, WorldValuesMatchHandComputedCases) {
       {"onlyTranslation drops rotation and scale",
        R"({"name":"r","rotation":90,"scaleX":2,"scaleY":2},{"name":"c","parent":"r","x":5,"transform":"onlyTranslation"})",
        1, 1, 1, 0, 0, 1, 0, 10},
-      {"noScale keeps rotation only", R"({"name":"r","rotation":90,"scaleX":2,"scaleY":2},{"name":"c","parent":"r","inherit":"noScale"})",
-       1, 1, 0, -1, 1, 0, 0, 0},
+      {"noScale keeps rotation only",
+       R"({"name":"r","rotation":90,"scaleX":2,"scaleY":2},{"name":"c","parent":"r","inherit":"noScale"})", 1, 1, 0, -1,
+       1, 0, 0, 0},
       {"noRotationOrReflection keeps scale only",
        R"({"name":"r","rotation":90,"scaleX":2,"scaleY":2},{"name":"c","parent":"r","transform":"noRotationOrReflection"})",
        1, 1, 2, 0, 0, 2, 0, 0},
@@ -86,9 +88,10 @@ TEST(SkeletonCurve, LinearSteppedAndBezier) {
   tl.bezier.assign(16, 0);
   const float bz[4] = {2 + 1.f / 3, 20, 2 + 2.f / 3, 0};
   std::copy(bz, bz + 4, tl.bezier.begin() + 8);
-  struct { float t, want; } cases[] = {
-      {0.25f, 2.5f}, {1.0f, 10}, {1.9f, 10}, {2.0f, 20},
-      {2.25f, 20 - 20 * 0.15625f}, {2.5f, 10}, {3.0f, 0}, {7.0f, 0}};
+  struct {
+    float t, want;
+  } cases[] = {{0.25f, 2.5f}, {1.0f, 10}, {1.9f, 10}, {2.0f, 20}, {2.25f, 20 - 20 * 0.15625f},
+               {2.5f, 10},    {3.0f, 0},  {7.0f, 0}};
   for (auto& c : cases) EXPECT_NEAR(tl.Evaluate(c.t, 0), c.want, 1e-3f) << "t=" << c.t;
 }
 
@@ -121,8 +124,14 @@ TEST(SkeletonCurve, CurveZeroIsAHandleNotLinear) {
 
 TEST(SkeletonCurve, RotationShortWayIn3xRawIn4x) {
   const char* keys = R"([{"angle":350,"value":350},{"time":1,"angle":10,"value":10}])";
-  auto v3 = Load(std::string(R"({"skeleton":{"spine":"3.8.99"},"bones":[{"name":"r"}],"animations":{"a":{"bones":{"r":{"rotate":)") + keys + "}}}}}");
-  auto v4 = Load(std::string(R"({"skeleton":{"spine":"4.2.40"},"bones":[{"name":"r"}],"animations":{"a":{"bones":{"r":{"rotate":)") + keys + "}}}}}");
+  auto v3 =
+      Load(std::string(
+               R"({"skeleton":{"spine":"3.8.99"},"bones":[{"name":"r"}],"animations":{"a":{"bones":{"r":{"rotate":)") +
+           keys + "}}}}}");
+  auto v4 =
+      Load(std::string(
+               R"({"skeleton":{"spine":"4.2.40"},"bones":[{"name":"r"}],"animations":{"a":{"bones":{"r":{"rotate":)") +
+           keys + "}}}}}");
   ASSERT_TRUE(v3 && v4);
   EXPECT_NEAR(v3->animations[0]->bones[0].curve.Evaluate(0.5f, 0), 360, 1e-3f);
   EXPECT_NEAR(v4->animations[0]->bones[0].curve.Evaluate(0.5f, 0), 180, 1e-3f);
@@ -142,7 +151,8 @@ TEST(SkeletonData, ReadsFixture) {
   EXPECT_EQ(splash->intValue, 3);
   EXPECT_FLOAT_EQ(d->slots[1].color.a, 128 / 255.f);
   // Skins in the older object shape read the same.
-  auto old = Load(R"({"skeleton":{"spine":"3.6.53"},"bones":[{"name":"r"}],"slots":[{"name":"s","bone":"r","attachment":"a"}],
+  auto old =
+      Load(R"({"skeleton":{"spine":"3.6.53"},"bones":[{"name":"r"}],"slots":[{"name":"s","bone":"r","attachment":"a"}],
       "skins":{"default":{"s":{"a":{"width":2,"height":2}}},"Boat_5":{"s":{"a":{"width":4,"height":4}}}}})");
   ASSERT_TRUE(old);
   EXPECT_TRUE(old->FindSkin("Boat_5"));
@@ -218,9 +228,10 @@ TEST(SkeletonData, DrawOrderOffsetsBuildThePermutation) {
 
 TEST(SkeletonGeometry, RegionCornersHonourTrimmingAndRotatedUvs) {
   std::string err;
-  auto atlas = Atlas::Parse("fruit.png\n\tsize: 256, 128\nfruit\n\tbounds: 2, 2, 120, 118\n\toffsets: 0, 1, 120, 120\n"
-                            "eyes\n\tbounds: 124, 2, 60, 24\n\trotate: 90\n",
-                            "a.atlas", &err);
+  auto atlas = Atlas::Parse(
+      "fruit.png\n\tsize: 256, 128\nfruit\n\tbounds: 2, 2, 120, 118\n\toffsets: 0, 1, 120, 120\n"
+      "eyes\n\tbounds: 124, 2, 60, 24\n\trotate: 90\n",
+      "a.atlas", &err);
   ASSERT_TRUE(atlas) << err;
   auto d = Load(R"({"skeleton":{"spine":"4.2.40"},"bones":[{"name":"r","x":100}],
       "slots":[{"name":"s","bone":"r","attachment":"fruit"},{"name":"e","bone":"r","attachment":"eyes"}],
@@ -241,7 +252,8 @@ TEST(SkeletonGeometry, RegionCornersHonourTrimmingAndRotatedUvs) {
 }
 
 TEST(SkeletonGeometry, WeightedMeshBlendsBonesAndBoxHitTest) {
-  auto d = Load(R"({"skeleton":{"spine":"4.2.40"},"bones":[{"name":"r"},{"name":"a","parent":"r","x":10},{"name":"b","parent":"r","y":20}],
+  auto d = Load(
+      R"({"skeleton":{"spine":"4.2.40"},"bones":[{"name":"r"},{"name":"a","parent":"r","x":10},{"name":"b","parent":"r","y":20}],
       "slots":[{"name":"m","bone":"r","attachment":"m"},{"name":"box","bone":"r","attachment":"box"}],
       "skins":[{"name":"default","attachments":{
         "m":{"m":{"type":"mesh","uvs":[0,0,1,0,0,1],"triangles":[0,1,2],
@@ -252,7 +264,7 @@ TEST(SkeletonGeometry, WeightedMeshBlendsBonesAndBoxHitTest) {
   std::vector<float> v;
   ComputeWorldVertices(s, s.slots()[0], *s.slots()[0].attachment, v);
   ASSERT_EQ(v.size(), 6u);
-  EXPECT_NEAR(v[0], 5, 1e-4f);   // halfway between (10,0) and (0,20)
+  EXPECT_NEAR(v[0], 5, 1e-4f);  // halfway between (10,0) and (0,20)
   EXPECT_NEAR(v[1], 10, 1e-4f);
   EXPECT_NEAR(v[2], 11, 1e-4f);
   EXPECT_NEAR(v[3], 1, 1e-4f);
@@ -264,11 +276,13 @@ TEST(SkeletonGeometry, WeightedMeshBlendsBonesAndBoxHitTest) {
 }
 
 TEST(SkeletonAtlas, BothDialectsReadTheSameRegion) {
-  const char* v4 = "fruit.png\n\tsize: 256, 128\n\tfilter: Linear, Linear\n\tpma: true\nfruit\n\tbounds: 2, 2, 120, 118\n"
-                   "\toffsets: 0, 1, 120, 120\neyes\n\tbounds: 124, 28, 60, 24\n\trotate: 90\n";
-  const char* v3 = "\nfruit.png\nsize: 256,128\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\nfruit\n  rotate: false\n"
-                   "  xy: 2, 2\n  size: 120, 118\n  orig: 120, 120\n  offset: 0, 1\n  index: -1\neyes\n  rotate: true\n"
-                   "  xy: 124, 28\n  size: 60, 24\n  orig: 60, 24\n  offset: 0, 0\n  index: -1\n";
+  const char* v4 =
+      "fruit.png\n\tsize: 256, 128\n\tfilter: Linear, Linear\n\tpma: true\nfruit\n\tbounds: 2, 2, 120, 118\n"
+      "\toffsets: 0, 1, 120, 120\neyes\n\tbounds: 124, 28, 60, 24\n\trotate: 90\n";
+  const char* v3 =
+      "\nfruit.png\nsize: 256,128\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\nfruit\n  rotate: false\n"
+      "  xy: 2, 2\n  size: 120, 118\n  orig: 120, 120\n  offset: 0, 1\n  index: -1\neyes\n  rotate: true\n"
+      "  xy: 124, 28\n  size: 60, 24\n  orig: 60, 24\n  offset: 0, 0\n  index: -1\n";
   std::string err;
   for (const char* text : {v4, v3}) {
     auto a = Atlas::Parse(text, "a.atlas", &err);
@@ -286,14 +300,18 @@ TEST(SkeletonAtlas, BothDialectsReadTheSameRegion) {
     EXPECT_TRUE(e->rotate);
     EXPECT_EQ(e->originalWidth, 60);
   }
-  auto two = Atlas::Parse("a.png\nsize: 8,8\nr1\nbounds: 0,0,2,2\n\nb.png\nsize: 8,8\nr2\nbounds: 0,0,2,2\n", "a.atlas", &err);
+  auto two =
+      Atlas::Parse("a.png\nsize: 8,8\nr1\nbounds: 0,0,2,2\n\nb.png\nsize: 8,8\nr2\nbounds: 0,0,2,2\n", "a.atlas", &err);
   ASSERT_TRUE(two) << err;
   ASSERT_EQ(two->pages.size(), 2u);
   EXPECT_EQ(two->FindRegion("r2")->page, 1);
 }
 
 TEST(SkeletonAtlas, MalformedAtlasesAreRefusedWithTheReason) {
-  struct { const char* text; const char* reason; } cases[] = {
+  struct {
+    const char* text;
+    const char* reason;
+  } cases[] = {
       {"", "no page"},
       {"p.png\nsize: 8,8\nr\nrotate: 45\nbounds: 0,0,1,1\n", "rotate"},
       {"p.png\nsize: 8,8\nr\noffsets: 0,0,1,1\n", "no bounds"},
@@ -317,39 +335,55 @@ TEST(SkeletonAtlas, MalformedAtlasesAreRefusedWithTheReason) {
 
 TEST(SkeletonData, MalformedFilesAreRefusedWithTheReason) {
   const std::string head = R"({"skeleton":{"spine":"4.2.40"},"bones":[{"name":"r"}],)";
-  struct { std::string json; const char* reason; } cases[] = {
+  struct {
+    std::string json;
+    const char* reason;
+  } cases[] = {
       {"{not json", "test.json"},
       {R"({"bones":[{"name":"r"}]})", "version"},
       {R"({"skeleton":{"spine":"4.2"},"bones":[]})", "no bones"},
       {R"({"skeleton":{"spine":"4.2"},"bones":[{"name":"c","parent":"p"},{"name":"p"}]})", "parent bone \"p\""},
       {head + R"("slots":[{"name":"s","bone":"nope"}]})", "bone \"nope\""},
       {head + R"("slots":[{"name":"s","bone":"r","color":"12345"}]})", "colour"},
-      {head + R"("skins":[{"name":"default","attachments":{"ghost":{"a":{"width":1,"height":1}}}}]})", "slot \"ghost\""},
+      {head + R"("skins":[{"name":"default","attachments":{"ghost":{"a":{"width":1,"height":1}}}}]})",
+       "slot \"ghost\""},
       {head + R"("slots":[{"name":"s","bone":"r"}],"skins":[{"name":"default","attachments":{"s":{"a":{"type":"mesh",
-           "uvs":[0,0,1,0,0,1],"triangles":[0,1,5],"vertices":[0,0,1,0,0,1]}}}}]})", "triangle index"},
+           "uvs":[0,0,1,0,0,1],"triangles":[0,1,5],"vertices":[0,0,1,0,0,1]}}}}]})",
+       "triangle index"},
       {head + R"("slots":[{"name":"s","bone":"r"}],"skins":[{"name":"default","attachments":{"s":{"a":{"type":"mesh",
-           "uvs":[0,0,1,0,0,1],"triangles":[0,1,2],"vertices":[1,9,0,0,1, 1,0,0,0,1, 1,0,0,0,1]}}}}]})", "bone index"},
+           "uvs":[0,0,1,0,0,1],"triangles":[0,1,2],"vertices":[1,9,0,0,1, 1,0,0,0,1, 1,0,0,0,1]}}}}]})",
+       "bone index"},
       {head + R"("slots":[{"name":"s","bone":"r"}],"skins":[{"name":"default","attachments":{"s":{"a":{"type":"mesh",
-           "uvs":[0,0,1,0,0,1],"triangles":[0,1,2],"vertices":[1,0,0,0]}}}}]})", "end early"},
-      {head + R"("skins":[{"name":"default","attachments":{}}],"animations":{"a":{"bones":{"nope":{"rotate":[{"value":1}]}}}}})", "bone \"nope\""},
+           "uvs":[0,0,1,0,0,1],"triangles":[0,1,2],"vertices":[1,0,0,0]}}}}]})",
+       "end early"},
+      {head +
+           R"("skins":[{"name":"default","attachments":{}}],"animations":{"a":{"bones":{"nope":{"rotate":[{"value":1}]}}}}})",
+       "bone \"nope\""},
       {head + R"("animations":{"a":{"events":[{"time":0.1,"name":"Boom"}]}}})", "event \"Boom\""},
       {head + R"("animations":{"a":{"bones":{"r":{"rotate":[{"time":1},{"time":0.5}]}}}}})", "time order"},
       {head + R"("animations":{"a":{"bones":{"r":{"translate":[{"curve":[0.1,0,0.2]},{"time":1}]}}}}})", "curve"},
       {head + R"("animations":{"a":{"bones":{"r":{"rotate":[{"time":"soon"}]}}}}})", "not a number"},
       {head + R"("animations":{"a":{"bones":{"r":{"rotate":[{"time":1e300}]}}}}})", "out of range"},
       {head + R"("slots":[{"name":"A","bone":"r"},{"name":"B","bone":"r"}],
-           "animations":{"a":{"drawOrder":[{"offsets":[{"slot":"A","offset":5}]}]}}})", "drawOrder"},
-      {head + R"("slots":[{"name":"s","bone":"r"}],"skins":[{"name":"default","attachments":{"s":{"l":{"type":"linkedmesh","parent":"m"}}}}]})", "parent mesh"},
+           "animations":{"a":{"drawOrder":[{"offsets":[{"slot":"A","offset":5}]}]}}})",
+       "drawOrder"},
+      {head +
+           R"("slots":[{"name":"s","bone":"r"}],"skins":[{"name":"default","attachments":{"s":{"l":{"type":"linkedmesh","parent":"m"}}}}]})",
+       "parent mesh"},
       // Numbers that do not fit where they go (a float, an int, an index) never reach a cast.
       {R"({"skeleton":{"spine":"4.2"},"bones":[{"name":"r","x":1e39}]})", "bone \"r\": \"x\" is out of range"},
       {head + R"("events":{"e":{"int":1e20}}})", "event \"e\": \"int\" is not a whole number"},
-      {head + R"("events":{"e":{}},"animations":{"a":{"events":[{"name":"e","int":2.5}]}}})", "\"int\" is not a whole number"},
+      {head + R"("events":{"e":{}},"animations":{"a":{"events":[{"name":"e","int":2.5}]}}})",
+       "\"int\" is not a whole number"},
       {head + R"("slots":[{"name":"s","bone":"r"}],"skins":[{"name":"default","attachments":{"s":{"a":{"type":"mesh",
-           "uvs":[0,0,1,0,0,1],"triangles":[0,1,2],"vertices":[0,0,1,0,0,1],"hull":1e20}}}}]})", "\"hull\""},
+           "uvs":[0,0,1,0,0,1],"triangles":[0,1,2],"vertices":[0,0,1,0,0,1],"hull":1e20}}}}]})",
+       "\"hull\""},
       {head + R"("slots":[{"name":"A","bone":"r"},{"name":"B","bone":"r"}],
-           "animations":{"a":{"drawOrder":[{"offsets":[{"slot":"A","offset":1e20}]}]}}})", "drawOrder slot \"A\""},
+           "animations":{"a":{"drawOrder":[{"offsets":[{"slot":"A","offset":1e20}]}]}}})",
+       "drawOrder slot \"A\""},
       {R"({"skeleton":{"spine":"3.8"},"bones":[{"name":"r"}],
-           "animations":{"a":{"bones":{"r":{"rotate":[{"angle":0,"curve":1e39},{"time":1,"angle":1}]}}}}})", "\"curve\" is out of range"},
+           "animations":{"a":{"bones":{"r":{"rotate":[{"angle":0,"curve":1e39},{"time":1,"angle":1}]}}}}})",
+       "\"curve\" is out of range"},
   };
   for (auto& c : cases) {
     std::string err;

@@ -1,9 +1,10 @@
+#include "platform/tween/easing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/core/math.h"
-#include "platform/tween/easing.h"
 
 using namespace zs;
 
@@ -16,18 +17,30 @@ struct Point {
 
 TEST(Easing, ValuesAtPoints) {
   const Point points[] = {
-      {Ease::Linear, 0.3f, 0.3f},         {Ease::InSine, 0.5f, 1 - std::cos(kPi / 4)},
-      {Ease::OutSine, 0.5f, std::sin(kPi / 4)}, {Ease::InOutSine, 0.25f, 0.1464466f},
-      {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InOutQuad, 0.75f, 0.875f},
-      {Ease::InCubic, 0.5f, 0.125f},      {Ease::OutCubic, 0.5f, 0.875f},
-      {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::OutQuart, 0.5f, 0.9375f},
-      {Ease::InOutQuart, 0.75f, 0.96875f}, {Ease::OutQuint, 0.5f, 0.96875f},
-      {Ease::InOutQuint, 0.25f, 0.015625f}, {Ease::InExpo, 0.5f, 0.03125f},
-      {Ease::OutExpo, 0.5f, 0.96875f},    {Ease::InOutExpo, 0.5f, 0.5f},
-      {Ease::InCirc, 0.6f, 0.2f},         {Ease::OutCirc, 0.4f, 0.8f},
-      {Ease::InBack, 0.5f, -0.0876975f},  {Ease::OutBack, 0.5f, 1.0876975f},
-      {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBounce, 0.5f, 0.234375f},
+      {Ease::Linear, 0.3f, 0.3f},
+      {Ease::InSine, 0.5f, 1 - std::cos(kPi / 4)},
+      {Ease::OutSine, 0.5f, std::sin(kPi / 4)},
+      {Ease::InOutSine, 0.25f, 0.1464466f},
+      {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutQuad, 0.75f, 0.875f},
+      {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},
+      {Ease::InOutCubic, 0.25f, 0.0625f},
+      {Ease::OutQuart, 0.5f, 0.9375f},
+      {Ease::InOutQuart, 0.75f, 0.96875f},
+      {Ease::OutQuint, 0.5f, 0.96875f},
+      {Ease::InOutQuint, 0.25f, 0.015625f},
+      {Ease::InExpo, 0.5f, 0.03125f},
+      {Ease::OutExpo, 0.5f, 0.96875f},
+      {Ease::InOutExpo, 0.5f, 0.5f},
+      {Ease::InCirc, 0.6f, 0.2f},
+      {Ease::OutCirc, 0.4f, 0.8f},
+      {Ease::InBack, 0.5f, -0.0876975f},
+      {Ease::OutBack, 0.5f, 1.0876975f},
+      {Ease::OutBounce, 0.5f, 0.765625f},
+      {Ease::InBounce, 0.5f, 0.234375f},
       {Ease::InOutBounce, 0.25f, 0.1171875f},
       // Elastic: amplitude 1 and period 0.3 give the textbook curve.
       {Ease::OutElastic, 0.1f, 1 + std::exp2(-1.f) * std::sin((0.1f - 0.075f) * 2 * kPi / 0.3f)},
@@ -64,11 +77,11 @@ TEST(Easing, FlashesAlternateAndEndByTheirCount) {
     float flashes, power, t, want;
   };
   const Case cases[] = {
-      {Ease::Flash, 2, 0, 0.25f, 0.5f},  // half way up the first flash
-      {Ease::Flash, 2, 0, 0.5f, 1},      // top of the first flash
-      {Ease::Flash, 2, 0, 1, 0},         // even count: back at the start
-      {Ease::Flash, 3, 0, 1, 1},         // odd count: at the end
-      {Ease::Flash, 4, 0, 0.625f, 0.5f}, // half way up the third flash
+      {Ease::Flash, 2, 0, 0.25f, 0.5f},   // half way up the first flash
+      {Ease::Flash, 2, 0, 0.5f, 1},       // top of the first flash
+      {Ease::Flash, 2, 0, 1, 0},          // even count: back at the start
+      {Ease::Flash, 3, 0, 1, 1},          // odd count: at the end
+      {Ease::Flash, 4, 0, 0.625f, 0.5f},  // half way up the third flash
       {Ease::InFlash, 2, 0, 0.25f, 0.25f},
       {Ease::OutFlash, 2, 0, 0.25f, 0.75f},
       {Ease::InOutFlash, 1, 0, 0.25f, 0.125f},

@@ -15,8 +15,12 @@ struct SequenceTest : ::testing::Test {
   World w;
   Transform* tr = GameObject::Create("T")->transform();
   std::vector<std::string> log;
-  void Frames(int n) { for (int i = 0; i < n; ++i) w.Step(kDt); }
-  Action Note(std::string s) { return Unowned([this, s] { log.push_back(s); }); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) w.Step(kDt);
+  }
+  Action Note(std::string s) {
+    return Unowned([this, s] { log.push_back(s); });
+  }
   Tween MoveX(float to, float d) { return Tweens::DOMoveX(tr, to, d).SetEase(Ease::Linear); }
 };
 }  // namespace
@@ -50,7 +54,7 @@ TEST_F(SequenceTest, NestedTweensAreDrivenOnlyByTheSequence) {
   Tween inner = MoveX(4, 1);
   Sequence s = Tweens::NewSequence().SetDelay(0.5f).Append(inner);
   EXPECT_TRUE(inner.IsNested());
-  inner.Pause();     // controls of a nested tween do nothing
+  inner.Pause();  // controls of a nested tween do nothing
   inner.Complete();
   Frames(8);
   EXPECT_EQ(tr->position().x, 0);  // waiting out the sequence's delay

@@ -16,7 +16,9 @@ constexpr float kDt = 1.f / 64;
 struct ShapeTest : ::testing::Test {
   World w;
   Transform* tr = GameObject::Create("T")->transform();
-  void Frames(int n) { for (int i = 0; i < n; ++i) w.Step(kDt); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) w.Step(kDt);
+  }
 };
 
 void ExpectNear(Vec3 a, Vec3 b, float tol, const std::string& what) {
@@ -63,8 +65,10 @@ TEST_F(ShapeTest, PunchSwingsOutAndEndsWhereItStarted) {
     const std::string what = "punch " + std::to_string(c.punch.Length()) + " vibrato " + std::to_string(c.vibrato);
     ExpectNear(tr->localPosition(), start, 1e-3f, what);
     EXPECT_NEAR(reach, c.punch.Length(), c.punch.Length() * 0.05f) << what;
-    if (c.elasticity == 0) EXPECT_GE(back, -1e-3f) << what;
-    else EXPECT_LT(back, -0.1f * c.punch.Length()) << what;
+    if (c.elasticity == 0)
+      EXPECT_GE(back, -1e-3f) << what;
+    else
+      EXPECT_LT(back, -0.1f * c.punch.Length()) << what;
   }
 }
 

@@ -1,3 +1,5 @@
+#include "platform/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "platform/core/world.h"
 #include "platform/routine/routine.h"
-#include "platform/tween/tween.h"
 
 using namespace zs;
 
@@ -16,8 +17,12 @@ struct TweenTest : ::testing::Test {
   World w;
   Transform* tr = GameObject::Create("T")->transform();
   std::vector<std::string> log;
-  void Frames(int n) { for (int i = 0; i < n; ++i) w.Step(kDt); }
-  Action Note(std::string s) { return Unowned([this, s] { log.push_back(s); }); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) w.Step(kDt);
+  }
+  Action Note(std::string s) {
+    return Unowned([this, s] { log.push_back(s); });
+  }
 };
 
 class Host : public Component {};
@@ -70,17 +75,18 @@ TEST_F(TweenTest, LoopsByType) {
     float mid2, end;  // x half way through the second loop; x at the end
   };
   const Case cases[] = {
-      {LoopType::Restart, 2, 2, 4},
-      {LoopType::Restart, 3, 2, 4},
+      {LoopType::Restart, 2, 2, 4}, {LoopType::Restart, 3, 2, 4},
       {LoopType::Yoyo, 2, 2, 0},  // back at the start on an even count
-      {LoopType::Yoyo, 3, 2, 4},
-      {LoopType::Incremental, 2, 6, 8},
+      {LoopType::Yoyo, 3, 2, 4},    {LoopType::Incremental, 2, 6, 8},
   };
   for (const Case& c : cases) {
     tr->position({0, 0, 0});
     int steps = 0, done = 0;
-    Tweens::DOMoveX(tr, 4, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type)
-        .OnStepComplete(Unowned([&] { ++steps; })).OnComplete(Unowned([&] { ++done; }));
+    Tweens::DOMoveX(tr, 4, 1)
+        .SetEase(Ease::Linear)
+        .SetLoops(c.loops, c.type)
+        .OnStepComplete(Unowned([&] { ++steps; }))
+        .OnComplete(Unowned([&] { ++done; }));
     Frames(24);
     EXPECT_FLOAT_EQ(tr->position().x, c.mid2) << EnumName(c.type) << " x" << c.loops;
     Frames(16 * c.loops);
@@ -175,7 +181,9 @@ TEST_F(TweenTest, DestroyedTargetKillsTheTweenSilently) {
 TEST_F(TweenTest, TargetDestroyedByItsOwnCallbackSilencesTheRest) {
   auto* go = GameObject::Create("Popped");
   Tweens::DOScale(go->transform(), 0.f, 0.25f)
-      .OnUpdate(Unowned([&] { if (go->transform()->localScale().x == 0) Destroy(go); }))  // in the last step
+      .OnUpdate(Unowned([&] {
+        if (go->transform()->localScale().x == 0) Destroy(go);
+      }))  // in the last step
       .OnComplete(Note("complete"));
   Frames(8);
   EXPECT_TRUE(log.empty());
@@ -194,8 +202,11 @@ TEST_F(TweenTest, CallbacksAreBoundToTheirOwner) {
 TEST_F(TweenTest, GenericTweensFollowTheirOwner) {
   float volume = 1, size = 5;
   auto* owner = GameObject::Create("Source")->AddComponent<Host>();
-  Tween owned = Tweens::TweenFloat(owner, [&] { return volume; }, [&](float v) { volume = v; }, 0, 1);
-  Tweens::TweenFloat(nullptr, [&] { return size; }, [&](float v) { size = v; }, 3, 1).SetEase(Ease::Linear);
+  Tween owned = Tweens::TweenFloat(
+      owner, [&] { return volume; }, [&](float v) { volume = v; }, 0, 1);
+  Tweens::TweenFloat(
+      nullptr, [&] { return size; }, [&](float v) { size = v; }, 3, 1)
+      .SetEase(Ease::Linear);
   Frames(8);
   Destroy(owner->gameObject());
   float left = volume;
@@ -249,7 +260,10 @@ TEST_F(TweenTest, CallbacksMayChainAndKillEverything) {
   step(1);
   Frames(40);
   EXPECT_EQ(log, (std::vector<std::string>{"step1", "step2", "step3"}));
-  Tweens::DOMoveX(tr, 1, 0.25f).OnComplete(Unowned([&] { Tweens::KillAll(); log.push_back("killer"); }));
+  Tweens::DOMoveX(tr, 1, 0.25f).OnComplete(Unowned([&] {
+    Tweens::KillAll();
+    log.push_back("killer");
+  }));
   Tweens::DOMoveY(tr, 1, 0.5f).OnComplete(Note("victim"));
   Frames(20);
   EXPECT_EQ(log.back(), "killer");

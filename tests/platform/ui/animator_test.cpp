@@ -1,3 +1,5 @@
+#include "platform/ui/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 #include "platform/content/fields.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
-#include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/ui.h"
@@ -38,17 +39,16 @@ class EventLog : public Component {
   }
 };
 ZS_COMPONENT(EventLog)
-static const bool kRegistered = Messages::Register<EventLog>("OnA", &EventLog::OnA) &&
-                                Messages::Register<EventLog>("OnB", &EventLog::OnB) &&
-                                Messages::Register<EventLog>("OnC", &EventLog::OnC) &&
-                                Messages::Register<EventLog>("OnTick", &EventLog::OnTick) &&
-                                Messages::Register<EventLog>("OnPlayOther", &EventLog::OnPlayOther) &&
-                                Messages::Register<EventLog>("OnDestroySelf", &EventLog::OnDestroySelf);
+static const bool kRegistered =
+    Messages::Register<EventLog>("OnA", &EventLog::OnA) && Messages::Register<EventLog>("OnB", &EventLog::OnB) &&
+    Messages::Register<EventLog>("OnC", &EventLog::OnC) && Messages::Register<EventLog>("OnTick", &EventLog::OnTick) &&
+    Messages::Register<EventLog>("OnPlayOther", &EventLog::OnPlayOther) &&
+    Messages::Register<EventLog>("OnDestroySelf", &EventLog::OnDestroySelf);
 
 namespace {
 
-AnimatorState State(const char* name, float dur, std::vector<std::pair<float, const char*>> events,
-                    bool loop = false, const char* next = "") {
+AnimatorState State(const char* name, float dur, std::vector<std::pair<float, const char*>> events, bool loop = false,
+                    const char* next = "") {
   AnimatorState s;
   s.name = name;
   s.duration = dur;
@@ -77,8 +77,7 @@ TEST(Animator, EventsFireOnceInTimeOrderWhateverTheStep) {
   // Declared out of order; an event at 0 and one exactly at the end.
   for (float step : {1.f / 60, 0.25f, 0.5f, 10.f}) {
     World w;
-    Animator* a = MakeAnimated({State("Idle", 0, {}),
-                                State("Expand", 1, {{1.f, "OnC"}, {0.f, "OnA"}, {0.5f, "OnB"}})});
+    Animator* a = MakeAnimated({State("Idle", 0, {}), State("Expand", 1, {{1.f, "OnC"}, {0.f, "OnA"}, {0.5f, "OnB"}})});
     a->Play("Expand");
     for (float t = 0; t < 3; t += step) a->Advance(step);
     EXPECT_EQ(EventLog::Calls(), (std::vector<std::string>{"A", "B", "C"})) << "step " << step;
@@ -100,10 +99,8 @@ TEST(Animator, LoopingStateFiresEachPass) {
 
 TEST(Animator, NextStateChainCarriesTheRestOfTheStep) {
   test::TestWorld tw;
-  Animator* a = MakeAnimated({State("Idle", 0, {}),
-                              State("Expand", 1, {{1.f, "OnC"}}, false, "Loop"),
-                              State("Loop", 0.5f, {{0.25f, "OnTick"}}, true),
-                              State("Close", 0.5f, {{0.5f, "OnB"}})});
+  Animator* a = MakeAnimated({State("Idle", 0, {}), State("Expand", 1, {{1.f, "OnC"}}, false, "Loop"),
+                              State("Loop", 0.5f, {{0.25f, "OnTick"}}, true), State("Close", 0.5f, {{0.5f, "OnB"}})});
   tw.ClearTrace();
   a->Play("Expand");
   a->Advance(1.3f);  // 1 s of Expand, then 0.3 s of Loop
@@ -124,8 +121,8 @@ TEST(Animator, NextStateChainCarriesTheRestOfTheStep) {
 TEST(Animator, EventThatPlaysOrDestroysEndsTheStep) {
   {
     World w;
-    Animator* a = MakeAnimated({State("Expand", 1, {{0.2f, "OnPlayOther"}, {0.8f, "OnC"}}),
-                                State("Other", 1, {{0.f, "OnB"}})});
+    Animator* a =
+        MakeAnimated({State("Expand", 1, {{0.2f, "OnPlayOther"}, {0.8f, "OnC"}}), State("Other", 1, {{0.f, "OnB"}})});
     a->Play("Expand");
     a->Advance(2);
     EXPECT_EQ(EventLog::Calls(), (std::vector<std::string>{"play-other"}));  // C never comes
@@ -236,7 +233,10 @@ TEST(Animator, SamplerStaysInsideItsKeysWhateverTheTime) {
   AnimTrack sorted{"", AnimProperty::alpha, 1, {{0, {0}}, {0.5f, {5}}, {1, {10}}}};
   // Made in code, out of order and with a NaN time: still no read outside the keys.
   AnimTrack messy{"", AnimProperty::alpha, 1, {{1, {10}}, {nan, {7}}, {0, {0}}, {0.5f, {5}}}};
-  struct Case { float t; float want; } cases[] = {{nan, 0}, {-inf, 0}, {inf, 10}, {-1, 0}, {2, 10}, {0.25f, 2.5f}};
+  struct Case {
+    float t;
+    float want;
+  } cases[] = {{nan, 0}, {-inf, 0}, {inf, 10}, {-1, 0}, {2, 10}, {0.25f, 2.5f}};
   for (const Case& c : cases) {
     float out[4] = {-1, -1, -1, -1};
     sorted.Sample(c.t, out);
@@ -261,10 +261,15 @@ TEST(Animator, ContentNumbersOutOfRangeAreRefusedAtLoad) {
   const FieldDesc* states = ComponentRegistry::Get().Find("Animator")->Field("states");
   ASSERT_NE(states, nullptr);
   const char* kTrack = R"("tracks": [{"path": "", "property": "scale", "keys": [{"t": 0, "v": 1}, {"t": 1, "v": 2}]}])";
-  struct Case { std::string state; const char* error; std::function<void(const AnimatorState&)> check; } cases[] = {
+  struct Case {
+    std::string state;
+    const char* error;
+    std::function<void(const AnimatorState&)> check;
+  } cases[] = {
       {R"({"name": "S", "duration": 1e39})", "state \"S\": \"duration\" 1e+39 is not a number from 0 to 3600",
        [](const AnimatorState& s) { EXPECT_EQ(s.duration, 1.f); }},
-      {R"({"name": "S", "duration": -2})", "\"duration\" -2", [](const AnimatorState& s) { EXPECT_EQ(s.duration, 1.f); }},
+      {R"({"name": "S", "duration": -2})", "\"duration\" -2",
+       [](const AnimatorState& s) { EXPECT_EQ(s.duration, 1.f); }},
       {R"({"name": "S", "speed": 1e39})", "\"speed\" 1e+39", [](const AnimatorState& s) { EXPECT_EQ(s.speed, 1.f); }},
       {R"({"name": "S", "layer": 1e20})", "\"layer\" 1e+20 is not a whole number from 0 to 31",
        [](const AnimatorState& s) { EXPECT_EQ(s.layer, 0); }},

@@ -1,7 +1,8 @@
+#include "platform/ui/button.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/input/input.h"
-#include "platform/ui/button.h"
 #include "ui_fixture.h"
 
 using namespace zs;
@@ -16,7 +17,9 @@ struct ButtonScene {
   Image* image = MakeImage("Btn", canvas->transform());
   Button* button = image->gameObject()->AddComponent<Button>();
   int clicks = 0;
-  ButtonScene() { button->onClick.AddListener(Unowned([this] { ++clicks; })); }
+  ButtonScene() {
+    button->onClick.AddListener(Unowned([this] { ++clicks; }));
+  }
 
   void Frame() { w.Step(1.f / 60); }
   void Push(PointerOp op, Vec2 p) {
@@ -43,7 +46,9 @@ TEST(Button, ClickNeedsPressAndReleaseOverTheButton) {
       {"tap", {{PointerOp::Down, kOn}, {PointerOp::Up, kOn}}, 1},
       {"press on, release off", {{PointerOp::Down, kOn}, {PointerOp::Move, kOff}, {PointerOp::Up, kOff}}, 0},
       {"press off, release on", {{PointerOp::Down, kOff}, {PointerOp::Move, kOn}, {PointerOp::Up, kOn}}, 0},
-      {"wander off and back", {{PointerOp::Down, kOn}, {PointerOp::Move, kOff}, {PointerOp::Move, kOn}, {PointerOp::Up, kOn}}, 1},
+      {"wander off and back",
+       {{PointerOp::Down, kOn}, {PointerOp::Move, kOff}, {PointerOp::Move, kOn}, {PointerOp::Up, kOn}},
+       1},
   };
   for (const auto& c : cases) {
     ButtonScene s;

@@ -26,16 +26,27 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayout[] = {
-    {"top-right corner", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}},
-     {914, 708, 100, 50}, {1938, 708, 100, 50}, {1828, 648, 200, 100}},
-    {"stretch with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}},
-     {10, 10, 1004, 748}, {10, 10, 2028, 748}, {20, 20, 2008, 728}},
-    {"bottom-left pivot", {{0, 0}, {0, 0}, {0, 0}, {5, 5}, {40, 30}},
-     {5, 5, 40, 30}, {5, 5, 40, 30}, {10, 10, 80, 60}},
-    {"centre anchor, top-left pivot", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 100}},
-     {512, 284, 100, 100}, {1024, 284, 100, 100}, {1024, 184, 200, 200}},
-    {"top bar stretched across", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-40, 60}},
-     {20, 708, 984, 60}, {20, 708, 2008, 60}, {40, 648, 1968, 120}},
+    {"top-right corner",
+     {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}},
+     {914, 708, 100, 50},
+     {1938, 708, 100, 50},
+     {1828, 648, 200, 100}},
+    {"stretch with margins",
+     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}},
+     {10, 10, 1004, 748},
+     {10, 10, 2028, 748},
+     {20, 20, 2008, 728}},
+    {"bottom-left pivot", {{0, 0}, {0, 0}, {0, 0}, {5, 5}, {40, 30}}, {5, 5, 40, 30}, {5, 5, 40, 30}, {10, 10, 80, 60}},
+    {"centre anchor, top-left pivot",
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 100}},
+     {512, 284, 100, 100},
+     {1024, 284, 100, 100},
+     {1024, 184, 200, 200}},
+    {"top bar stretched across",
+     {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-40, 60}},
+     {20, 708, 984, 60},
+     {20, 708, 2008, 60},
+     {40, 648, 1968, 120}},
 };
 
 }  // namespace
@@ -53,7 +64,8 @@ TEST(CanvasLayout, AnchoredRectsFollowTheScreenAndTheScaler) {
     SetScreen(w, 2048, 768);
     for (size_t i = 0; i < items.size(); ++i) {
       Rect want = match == 1 ? kLayout[i].at2048Height : kLayout[i].at2048Width;
-      ExpectRect(ScreenRect(canvas, items[i]), want, std::string(kLayout[i].name) + " at 2048x768, match " + std::to_string(match));
+      ExpectRect(ScreenRect(canvas, items[i]), want,
+                 std::string(kLayout[i].name) + " at 2048x768, match " + std::to_string(match));
     }
   }
 }
@@ -256,7 +268,10 @@ TEST(Text, DrawsInsideItsRectByAlignment) {
   auto* text = go->AddComponent<Text>();
   text->text("Hello");
   text->fontSize = 40;
-  struct Case { TextAnchor a; bool left, top; };
+  struct Case {
+    TextAnchor a;
+    bool left, top;
+  };
   for (Case c : {Case{TextAnchor::UpperLeft, true, true}, Case{TextAnchor::LowerRight, false, false}}) {
     text->alignment = c.a;
     DrawList list;
@@ -265,15 +280,23 @@ TEST(Text, DrawsInsideItsRectByAlignment) {
     const auto& v = list.vertices();
     float minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (auto& p : v) {
-      minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
-      minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
     }
     // The label's rect spans 312..712 x 284..484 on screen.
     EXPECT_GE(minX, 312 - 0.5f);
     EXPECT_LE(maxX, 712 + 0.5f);
     EXPECT_LT(maxX - minX, 400);
-    if (c.left) EXPECT_NEAR(minX, 312, 0.5f); else EXPECT_NEAR(maxX, 712, 0.5f);
-    if (c.top) EXPECT_NEAR(maxY, 484, 0.5f); else EXPECT_NEAR(minY, 284, 0.5f);
+    if (c.left)
+      EXPECT_NEAR(minX, 312, 0.5f);
+    else
+      EXPECT_NEAR(maxX, 712, 0.5f);
+    if (c.top)
+      EXPECT_NEAR(maxY, 484, 0.5f);
+    else
+      EXPECT_NEAR(minY, 284, 0.5f);
   }
   text->text("");
   DrawList list;

@@ -1,7 +1,8 @@
+#include "platform/render/particles.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
-#include "platform/render/particles.h"
 
 using namespace zs;
 
@@ -29,7 +30,10 @@ TEST(ParticleSystem, BurstsAndLifetimeShapeTheCount) {
     p.bursts = {{0, 20}, {0.5f, 5}};
   });
   EXPECT_TRUE(ps->isPlaying());
-  struct Point { float until; int count; };
+  struct Point {
+    float until;
+    int count;
+  };
   // Times are frame ends; births at 0 die just after 1 s, the later burst after 1.5 s.
   for (Point pt : {Point{0.1f, 20}, Point{0.6f, 25}, Point{1.1f, 5}, Point{1.6f, 0}}) {
     Simulate(ps, pt.until - ps->time());

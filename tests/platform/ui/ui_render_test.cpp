@@ -51,7 +51,8 @@ TEST(UIRender, CameraCanvasDrawsOverTheWorldInScreenPlace) {
   rows->SetPixel(0, 0, {1, 1, 0, 1});
   rows->SetPixel(0, 1, {1, 0, 1, 1});
   rows->smooth = false;
-  auto* right = MakeRect("Right", canvas->transform(), {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}})->AddComponent<RawImage>();
+  auto* right =
+      MakeRect("Right", canvas->transform(), {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}})->AddComponent<RawImage>();
   right->texture = rows;
 
   auto draw = [&] {

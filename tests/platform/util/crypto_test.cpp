@@ -1,11 +1,11 @@
 // The crypto primitives against published vectors, and their refusals (the digests are checked
 // through the utility library's tests).
+#include "platform/util/crypto.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/util/crypto.h"
 
 using namespace zs;
 
@@ -54,7 +54,7 @@ TEST(Crypto, AesRoundTripsAndRefusesWrongSizesAndWrongKeys) {
     EXPECT_EQ(std::string(pt->begin(), pt->end()), text);
   }
   const uint8_t data[16] = {};
-  EXPECT_FALSE(crypto::Aes256Cbc(true, std::vector<uint8_t>(16), iv, data, 16));  // not a 256-bit key
+  EXPECT_FALSE(crypto::Aes256Cbc(true, std::vector<uint8_t>(16), iv, data, 16));   // not a 256-bit key
   EXPECT_FALSE(crypto::Aes256Cbc(true, key, std::vector<uint8_t>(32), data, 16));  // not one block of IV
   auto ct = crypto::Aes256Cbc(true, key, iv, data, 16);
   ASSERT_TRUE(ct);

@@ -96,8 +96,10 @@ class SdlAudioDevice final : public AudioDevice {
   static void Callback(void* user, Uint8* stream, int len) {
     auto* self = static_cast<SdlAudioDevice*>(user);
     int frames = len / int(sizeof(float) * 2);
-    if (self->mixer_) self->mixer_->Mix(reinterpret_cast<float*>(stream), frames);
-    else SDL_memset(stream, 0, size_t(len));
+    if (self->mixer_)
+      self->mixer_->Mix(reinterpret_cast<float*>(stream), frames);
+    else
+      SDL_memset(stream, 0, size_t(len));
   }
   void Quit() {
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -20,7 +20,8 @@ bool HeadlessBackend::Init(World& w, std::string* error) {
     std::string err;
     target_ = Offscreen::Create(cfg_.width, cfg_.height, &err);
     if (!target_) out_.SilenceNoPictures();
-    if (!target_) Log::Warning("Screenshots need a GL context and none can be made (" + err + "); going on without pictures");
+    if (!target_)
+      Log::Warning("Screenshots need a GL context and none can be made (" + err + "); going on without pictures");
   }
   return true;
 }

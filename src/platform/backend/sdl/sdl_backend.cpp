@@ -68,8 +68,12 @@ class SdlBackend : public Backend {
 
   void Handle(World& w, const SDL_Event& e) {
     switch (e.type) {
-      case SDL_QUIT: w.quitRequested = true; break;
-      case SDL_WINDOWEVENT: Window(w, e.window); break;
+      case SDL_QUIT:
+        w.quitRequested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        Window(w, e.window);
+        break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!IsFullscreen());
@@ -89,8 +93,11 @@ class SdlBackend : public Backend {
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP: Finger(e.tfinger); break;
-      default: break;
+      case SDL_FINGERUP:
+        Finger(e.tfinger);
+        break;
+      default:
+        break;
     }
   }
 
@@ -177,9 +184,9 @@ class SdlBackend : public Backend {
     if (!WindowMetrics::From(s, metrics_)) return;  // minimised: keep the last size
     // Said once per switch: while a window is being resized by hand the two may differ briefly.
     if (switching_ && native && (s.nativeW != s.drawableW || s.nativeH != s.drawableH))
-      Log::Info("Fullscreen switch not carried out (no window manager?): the window is " +
-                std::to_string(s.nativeW) + "x" + std::to_string(s.nativeH) + " although SDL reports " +
-                std::to_string(s.drawableW) + "x" + std::to_string(s.drawableH) + "; the game follows the window");
+      Log::Info("Fullscreen switch not carried out (no window manager?): the window is " + std::to_string(s.nativeW) +
+                "x" + std::to_string(s.nativeH) + " although SDL reports " + std::to_string(s.drawableW) + "x" +
+                std::to_string(s.drawableH) + "; the game follows the window");
     switching_ = false;
     world_->mutableConfig().screenWidth = metrics_.width;
     world_->mutableConfig().screenHeight = metrics_.height;
@@ -195,11 +202,20 @@ class SdlBackend : public Backend {
       case SDL_WINDOWEVENT_RESIZED:
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_SHOWN:
-      case SDL_WINDOWEVENT_MAXIMIZED: UpdateSize(); break;
-      case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-      case SDL_WINDOWEVENT_CLOSE: w.quitRequested = true; break;
-      default: break;
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        UpdateSize();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = false;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused_ = true;
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        w.quitRequested = true;
+        break;
+      default:
+        break;
     }
   }
 
@@ -207,7 +223,8 @@ class SdlBackend : public Backend {
   void SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
       Log::Warning(std::string("Fullscreen switch failed: ") + SDL_GetError());
-    else switching_ = true;
+    else
+      switching_ = true;
   }
 
   std::string ShotName() {

@@ -50,16 +50,28 @@ class EglTarget : public OffscreenTarget {
   bool Open(int w, int h, std::string* error) {
     dpy_ = Display(error);
     if (dpy_ == EGL_NO_DISPLAY) return false;
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) { *error = "EGL cannot bind OpenGL ES"; return false; }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+      *error = "EGL cannot bind OpenGL ES";
+      return false;
+    }
     const EGLint cfgAttr[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_NONE};
     EGLConfig cfg = nullptr;
     EGLint n = 0;
     eglChooseConfig(dpy_, cfgAttr, &cfg, 1, &n);
     const EGLint ctxAttr[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
     ctx_ = eglCreateContext(dpy_, n > 0 ? cfg : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, ctxAttr);
-    if (ctx_ == EGL_NO_CONTEXT) { *error = "EGL cannot make an OpenGL ES 3 context"; return false; }
-    if (!MakeCurrent()) { *error = "EGL cannot make the context current without a surface"; return false; }
-    if (!Resize(w, h)) { *error = "cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " framebuffer"; return false; }
+    if (ctx_ == EGL_NO_CONTEXT) {
+      *error = "EGL cannot make an OpenGL ES 3 context";
+      return false;
+    }
+    if (!MakeCurrent()) {
+      *error = "EGL cannot make the context current without a surface";
+      return false;
+    }
+    if (!Resize(w, h)) {
+      *error = "cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " framebuffer";
+      return false;
+    }
     dev_ = std::make_unique<GlDevice>();
     dev_->makeCurrent = [this] { MakeCurrent(); };
     dev_->framebuffer = fbo_;

@@ -50,7 +50,7 @@ const char* kFragBody[3] = {
 };
 constexpr int kUnitCounts[4] = {1, 2, 4, 8};
 constexpr size_t kMaxArrayLayerPixels = 512 * 512;  // 1 MB a layer
-constexpr int kArraySlot = 4;  // units 0: the texture array program
+constexpr int kArraySlot = 4;                       // units 0: the texture array program
 int UnitSlot(int units) { return units == 0 ? kArraySlot : units <= 1 ? 0 : units <= 2 ? 1 : units <= 4 ? 2 : 3; }
 
 // Samples the unit given per vertex. GLSL ES 3.00 indexes sampler arrays with constants only,
@@ -103,14 +103,22 @@ uint32_t Compile(GLenum type, const char* src, std::string* error) {
 
 GLenum GlComp(StencilComp c) {
   switch (c) {
-    case StencilComp::Never: return GL_NEVER;
-    case StencilComp::Less: return GL_LESS;
-    case StencilComp::Equal: return GL_EQUAL;
-    case StencilComp::LessEqual: return GL_LEQUAL;
-    case StencilComp::Greater: return GL_GREATER;
-    case StencilComp::NotEqual: return GL_NOTEQUAL;
-    case StencilComp::GreaterEqual: return GL_GEQUAL;
-    default: return GL_ALWAYS;
+    case StencilComp::Never:
+      return GL_NEVER;
+    case StencilComp::Less:
+      return GL_LESS;
+    case StencilComp::Equal:
+      return GL_EQUAL;
+    case StencilComp::LessEqual:
+      return GL_LEQUAL;
+    case StencilComp::Greater:
+      return GL_GREATER;
+    case StencilComp::NotEqual:
+      return GL_NOTEQUAL;
+    case StencilComp::GreaterEqual:
+      return GL_GEQUAL;
+    default:
+      return GL_ALWAYS;
   }
 }
 
@@ -234,8 +242,10 @@ GlDevice::Program* GlDevice::ProgramFor(int kind, int units) {
   GLint units8[DrawList::kBatchTextures];
   for (int u = 0; u < n; ++u) units8[u] = u;
   glUseProgram(id);
-  if (n) glUniform1iv(glGetUniformLocation(id, "uTex"), n, units8);
-  else glUniform1i(glGetUniformLocation(id, "uArr"), 0);
+  if (n)
+    glUniform1iv(glGetUniformLocation(id, "uTex"), n, units8);
+  else
+    glUniform1i(glGetUniformLocation(id, "uArr"), 0);
   prog_ = nullptr;  // the program in use changed
   return &P;
 }
@@ -335,7 +345,10 @@ void GlDevice::Bind(const DrawList::Batch& b, uint32_t array, const DrawItem& it
     for (int u = 0; u < b.textureCount; ++u) BindTexture(b.textures[u], u);
   }
   Color tint = it.material ? it.material->color : Color::White();
-  if (!(tint == tint_)) { glUniform4f(P->tint, tint.r, tint.g, tint.b, tint.a); tint_ = tint; }
+  if (!(tint == tint_)) {
+    glUniform4f(P->tint, tint.r, tint.g, tint.b, tint.a);
+    tint_ = tint;
+  }
   uint64_t sk = it.stencil.Key();
   if (sk != stencilKey_) {
     const StencilState& s = it.stencil;
@@ -384,7 +397,10 @@ void GlDevice::DrawRange(const DrawList& list, DrawSpace space, uint32_t cullMas
     bool bound = false;
     size_t i = b.begin;
     while (i < b.end) {
-      if (!visible(items[i])) { ++i; continue; }
+      if (!visible(items[i])) {
+        ++i;
+        continue;
+      }
       uint32_t start = items[i].firstIndex, end = start + items[i].indexCount;
       size_t j = i + 1;
       while (j < b.end && visible(items[j]) && items[j].firstIndex == end) {
@@ -447,7 +463,8 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
   for (size_t i = 0; i < list.items().size(); ++i) {
     const DrawItem& it = list.items()[i];
     size_t end = std::min(verts.size(), size_t(it.firstVertex) + it.vertexCount);
-    if (it.firstVertex < end) std::fill(vertexUnits_.begin() + it.firstVertex, vertexUnits_.begin() + end, itemUnits_[i]);
+    if (it.firstVertex < end)
+      std::fill(vertexUnits_.begin() + it.firstVertex, vertexUnits_.begin() + end, itemUnits_[i]);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glBindVertexArray(vao_);

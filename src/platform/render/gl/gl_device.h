@@ -33,7 +33,10 @@ class GlDevice : public RenderDevice {
   uint64_t context() const { return ctx_; }
 
  private:
-  struct Program { uint32_t id = 0; int mvp = -1, tint = -1; };
+  struct Program {
+    uint32_t id = 0;
+    int mvp = -1, tint = -1;
+  };
   void DrawRange(const DrawList& list, DrawSpace space, uint32_t cullMask, DrawStats& st);
   void Bind(const DrawList::Batch& b, uint32_t array, const DrawItem& first);
   /// Binds `t` (null: white) at `unit`, uploading it first when its pixels changed.

@@ -1,2 +1,2 @@
-#include "platform/core/world.h"
 #include "frame/data_ctr.h"
+#include "platform/core/world.h"
