@@ -231,7 +231,7 @@ class World {
   AssetService assets_;
 };
 
-/// Static accessors for the current world's clock, like the engine APIs the game was written for.
+/// Static accessors for the current world's clock, so game code reads time without a world at hand.
 struct Time {
   static float deltaTime() { return World::Get().deltaTime(); }
   static float unscaledDeltaTime() { return World::Get().unscaledDeltaTime(); }

@@ -263,7 +263,7 @@ bool FieldCodec<MaterialPtr>::Read(const Value& v, MaterialPtr& out, ReadContext
 }
 Value FieldCodec<MaterialPtr>::Write(const MaterialPtr& m, const WriteContext&) {
   if (!m) return Value();
-  // Copies share the material (as the engine we follow does for shared materials).
+  // Copies share the material: a change to a shared material shows on every copy.
   return Value(RenderAssets::RegisterShared(m));
 }
 

@@ -75,7 +75,7 @@ class Renderer : public Component, public Drawable {
   int sortingLayerID() const { return layerId_; }
   int sortingOrder() const { return order_; }
   void sortingOrder(int o) { order_ = o; }
-  /// Renderer switch (independent of the component's enabled flag, like the engine we follow).
+  /// Renderer switch: false hides the drawing; independent of the component's enabled flag.
   bool visible = true;
 
   /// Creation sequence number: at equal sorting and z, later renderers draw on top. Fixed for
