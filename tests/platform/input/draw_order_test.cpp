@@ -11,12 +11,6 @@ using namespace zs::testing;
 
 namespace {
 
-struct Sorting {
-  const char* layer = "Default";
-  int order = 0;
-  float z = 0;
-};
-
 class DrawOrder : public PointerWorld {
  protected:
   /// A touchable box with a sprite renderer of the given sorting.
@@ -41,26 +35,11 @@ class DrawOrder : public PointerWorld {
 }  // namespace
 
 TEST_F(DrawOrder, PressGoesToTheBoxDrawnOnTop) {
-  struct Case {
-    const char* name;
-    Sorting first, second;  // in creation order
-    const char* winner;
-  };
-  // Layers draw BG, Default, Item, ... (by their draw order, not their ids).
-  const Case cases[] = {
-      {"all equal: created later", {}, {}, "Second"},
-      {"higher order beats creation", {"Default", 5}, {"Default", 0}, "First"},
-      {"later layer beats higher order", {"Item", 0}, {"Default", 90}, "First"},
-      {"layer by draw order, not id", {"Default", 0}, {"BG", 0}, "First"},
-      {"nearer z at equal sorting", {"Default", 0, -1}, {"Default", 0, 0}, "First"},
-      {"order beats z", {"Default", 1, 5}, {"Default", 0, -5}, "First"},
-      {"negative order is below default", {"Default", 0}, {"Default", -1}, "First"},
-  };
-  for (const Case& c : cases) {
+  for (const SortingCase& c : kSortingCases) {
     SCOPED_TRACE(c.name);
     auto* a = Sprite("First", c.first);
     auto* b = Sprite("Second", c.second);
-    EXPECT_EQ(Tap(), c.winner);
+    EXPECT_EQ(Tap(), c.top);
     Destroy(a->gameObject());
     Destroy(b->gameObject());
     Step();

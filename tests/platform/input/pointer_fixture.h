@@ -71,4 +71,32 @@ class PointerWorld : public ::testing::Test {
 
 using Events = std::vector<std::string>;
 
+/// Sorting of a touchable sprite in the drawing-order tables.
+struct Sorting {
+  const char* layer = "Default";
+  int order = 0;
+  float z = 0;
+};
+
+/// Two overlapping sprites made in this order ("First", then "Second") and the one on top: drawn
+/// last and taking the press. Shared by the input and the render tests, which must agree.
+struct SortingCase {
+  const char* name;
+  Sorting first, second;
+  const char* top;
+};
+
+// Layers draw BG, Default, Item, ... (by their draw order, not their ids).
+inline const std::vector<SortingCase> kSortingCases = {
+    {"all equal: created later", {}, {}, "Second"},
+    {"higher order beats creation", {"Default", 5}, {"Default", 0}, "First"},
+    {"later layer beats higher order", {"Item", 0}, {"Default", 90}, "First"},
+    {"layer by draw order, not id", {"Default", 0}, {"BG", 0}, "First"},
+    {"nearer z at equal sorting", {"Default", 0, -1}, {"Default", 0, 0}, "First"},
+    {"made later but farther away: under", {"Default", 0, 0}, {"Default", 0, 3}, "First"},
+    {"order beats z", {"Default", 1, 5}, {"Default", 0, -5}, "First"},
+    {"negative order is below default", {"Default", 0}, {"Default", -1}, "First"},
+    {"-0 and 0 are the same z", {"Default", 0, -0.f}, {"Default", 0, 0}, "Second"},
+};
+
 }  // namespace zs::testing

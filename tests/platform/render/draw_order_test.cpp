@@ -11,12 +11,6 @@ using namespace zs::testing;
 
 namespace {
 
-struct Sorting {
-  const char* layer = "Default";
-  int order = 0;
-  float z = 0;
-};
-
 class DrawnOnTop : public PointerWorld {
  protected:
   DrawnOnTop() { w.Sys<RenderSystem>()->alwaysBuild = true; }
@@ -49,23 +43,7 @@ class DrawnOnTop : public PointerWorld {
 }  // namespace
 
 TEST_F(DrawnOnTop, TheSpriteDrawnLastTakesThePress) {
-  struct Case {
-    const char* name;
-    Sorting first, second;  // in creation order
-    const char* top;
-  };
-  const Case cases[] = {
-      {"all equal: created later", {}, {}, "Second"},
-      {"higher order beats creation", {"Default", 5}, {"Default", 0}, "First"},
-      {"later layer beats higher order", {"Item", 0}, {"Default", 90}, "First"},
-      {"layer by draw order, not id", {"Default", 0}, {"BG", 0}, "First"},
-      {"nearer z at equal sorting", {"Default", 0, -1}, {"Default", 0, 0}, "First"},
-      {"made later but farther away: under", {"Default", 0, 0}, {"Default", 0, 3}, "First"},
-      {"order beats z", {"Default", 1, 5}, {"Default", 0, -5}, "First"},
-      {"negative order is below default", {"Default", 0}, {"Default", -1}, "First"},
-      {"-0 and 0 are the same z", {"Default", 0, -0.f}, {"Default", 0, 0}, "Second"},
-  };
-  for (const Case& c : cases) {
+  for (const SortingCase& c : kSortingCases) {
     SCOPED_TRACE(c.name);
     auto* a = Sprite("First", c.first);
     auto* b = Sprite("Second", c.second);
