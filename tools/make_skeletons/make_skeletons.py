@@ -1,19 +1,27 @@
 #!/usr/bin/env python3
-"""Writes placeholder skeletons (JSON + text atlas + PNG page) from a compact table.
+"""Writes skeletons (JSON + text atlas + PNG page) from a compact table and SVG art.
 
-    tools/make_skeletons/make_skeletons.py [--table assets/skeletons/skeletons.json] [--out assets/skeletons]
+    tools/make_skeletons/make_skeletons.py [--table assets/skeletons/skeletons.json] [--out DIR] [--check]
 
-The table lists skeletons; each has parts (one bone, slot and coloured shape each), skins that
-recolour parts, and animations built from simple motions (bounce, sway, slide, lid-open, pulse)
-with events at given times. Output uses the 4.x JSON shape and the bounds/offsets atlas form.
-Only the standard library is used (PNG written with zlib).
+The table lists skeletons; each has parts (one bone and slot each), skins that recolour parts, and
+animations built from simple motions (bounce, sway, slide, lid-open, pulse) with events at given
+times. A skeleton with "art" draws each part from the SVG group whose id is the part's "group"
+(file assets/art/<art>.svg, rendered by rsvg-convert with the game's palette and line style below);
+a skeleton without it is an older placeholder drawn from a shape and a label. Output uses the 4.x
+JSON shape and the bounds/offsets atlas form. Nothing is written unless every skeleton builds.
+--check regenerates into a temporary folder and fails when the committed files differ.
+Only the standard library and rsvg-convert (Debian librsvg2-bin) are used.
 """
 import argparse
 import json
 import math
 import os
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
+import xml.etree.ElementTree as ET
 import zlib
 
 # 3x5 pixel font for labels (upper case, digits, a few signs).
@@ -31,6 +39,157 @@ FONT = {
 }
 
 CELL_PAD = 2
+MAX_PAGE = 2048
+
+# The game's one palette: role -> (fill, shade, outline). SVG art names a role by class:
+# class="orange" is the filled, outlined shape; "orange-shade" the side away from the light;
+# "orange-line" an outline-only stroke; "hi" the soft highlight; "eye", "catch", "cheek", "mouth"
+# the face.
+PALETTE = {
+    "apple": ("#E8413B", "#B92D2C", "#7A1E1E"),
+    "banana": ("#FFD93B", "#E0B22A", "#8A6514"),
+    "cherry": ("#C8102E", "#94102A", "#5C0A1A"),
+    "grape": ("#7B4FB3", "#5A3688", "#35204F"),
+    "mango": ("#FFB52E", "#E8892A", "#8A4E12"),
+    "orange": ("#FF8C1A", "#D96B0F", "#7F3D08"),
+    "pineapple": ("#F5C242", "#D49A24", "#7A5512"),
+    "pineleaf": ("#4CAF50", "#2E7D32", "#1B4D1E"),
+    "strawberry": ("#F2384A", "#C4213A", "#7A1424"),
+    "seed": ("#FFF3C4", "#F0DFA0", "#8A6514"),
+    "rind": ("#3FA34D", "#2A7A36", "#184A20"),
+    "flesh": ("#F5515F", "#D23A4A", "#7A1424"),
+    "leaf": ("#5CBF4A", "#3E8F33", "#22561D"),
+    "sky": ("#BDE6FF", "#9FD3F2", "#4F7F9C"),
+    "cream": ("#FFF6E3", "#F0E0C0", "#8A7350"),
+    "wood": ("#C98B52", "#9C6436", "#5E3A1E"),
+    "skin": ("#FFD6B8", "#E8B08C", "#9A6446"),
+}
+# One line style, in skeleton units (pages are drawn at textureScale, so lines scale with them).
+LINE = {"outline": 12, "detail": 6}
+FACE = {"eye": "#3B2314", "catch": "#FFFFFF", "cheek": "#FF7F8A", "mouth": "#7A1E1E", "hi": "#FFFFFF"}
+
+
+def art_style():
+    """The stylesheet every rendered part gets: the palette and line table as CSS classes."""
+    join = "stroke-linejoin:round;stroke-linecap:round"
+    rules = []
+    for role, (fill, shade, line) in sorted(PALETTE.items()):
+        rules.append(".%s{fill:%s;stroke:%s;stroke-width:%g;%s}" % (role, fill, line, LINE["outline"], join))
+        rules.append(".%s-shade{fill:%s;stroke:none}" % (role, shade))
+        rules.append(".%s-line{fill:none;stroke:%s;stroke-width:%g;%s}" % (role, line, LINE["outline"], join))
+        rules.append(".%s-detail{fill:none;stroke:%s;stroke-width:%g;%s}" % (role, line, LINE["detail"], join))
+    rules.append(".hi{fill:%s;fill-opacity:0.55;stroke:none}" % FACE["hi"])
+    rules.append(".eye{fill:%s;stroke:none}" % FACE["eye"])
+    rules.append(".catch{fill:%s;stroke:none}" % FACE["catch"])
+    rules.append(".cheek{fill:%s;fill-opacity:0.6;stroke:none}" % FACE["cheek"])
+    rules.append(".mouth{fill:none;stroke:%s;stroke-width:%g;%s}" % (FACE["mouth"], LINE["detail"], join))
+    return "".join(rules)
+
+
+class BuildError(Exception):
+    pass
+
+
+SVG_NS = "http://www.w3.org/2000/svg"
+
+
+def load_art(path):
+    """Groups of one SVG file by id; a malformed file names itself and where it breaks."""
+    try:
+        tree = ET.parse(path)
+    except FileNotFoundError:
+        raise BuildError("%s: no such art file" % path)
+    except ET.ParseError as e:
+        raise BuildError("%s: malformed SVG: %s" % (path, e))
+    root = tree.getroot()
+    if root.tag not in ("{%s}svg" % SVG_NS, "svg"):
+        raise BuildError("%s: malformed SVG: the root element is <%s>, not <svg>" % (path, root.tag))
+    return {el.get("id"): el for el in root.iter() if el.tag in ("{%s}g" % SVG_NS, "g") and el.get("id")}
+
+
+def decode_png(data, what):
+    """RGBA rows of an 8-bit RGBA, non-interlaced PNG (what rsvg-convert writes)."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise BuildError("%s: rsvg-convert did not return a PNG" % what)
+    pos, idat, w = 8, b"", 0
+    while pos < len(data):
+        n, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if tag == b"IHDR":
+            w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or ctype != 6 or interlace:
+                raise BuildError("%s: unexpected PNG form (depth %d, colour type %d)" % (what, depth, ctype))
+        elif tag == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride, rows, prev = w * 4, [], bytearray(w * 4)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return w, h, rows
+
+
+def render_part(svg_path, group, part, w, h, rsvg):
+    """One part's group alone, its box (size, centred on 0,0) drawn into w x h pixels."""
+    what = "%s: part %r" % (svg_path, part["name"])
+    if rsvg is None:
+        raise BuildError("%s: rsvg-convert not installed (Debian librsvg2-bin)" % what)
+    pw, ph = part["size"]
+    doc = ET.Element("{%s}svg" % SVG_NS, {"width": str(w), "height": str(h),
+                             "viewBox": "%g %g %g %g" % (-pw / 2, -ph / 2, pw, ph)})
+    ET.SubElement(doc, "{%s}style" % SVG_NS).text = art_style()
+    doc.append(group)
+    ET.register_namespace("", SVG_NS)
+    try:
+        r = subprocess.run([rsvg, "--format=png"], input=ET.tostring(doc), capture_output=True, timeout=60)
+    except OSError as e:
+        raise BuildError("%s: cannot run rsvg-convert: %s" % (what, e))
+    if r.returncode != 0:
+        raise BuildError("%s: rsvg-convert failed: %s" % (what, r.stderr.decode(errors="replace").strip()))
+    rw, rh, rows = decode_png(r.stdout, what)
+    if (rw, rh) != (w, h):
+        raise BuildError("%s: rendered %dx%d, wanted %dx%d" % (what, rw, rh, w, h))
+    return rows
+
+
+def pack(sizes):
+    """Smallest power-of-two page (by area, then squarest) a height-sorted shelf packing fits in,
+    so no half of the page is left empty. Returns (page_w, page_h, positions in input order)."""
+    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
+    dims = [1 << k for k in range(4, 12)]
+    for pw, ph in sorted(((a, b) for a in dims for b in dims), key=lambda d: (d[0] * d[1], abs(d[0] - d[1]), -d[0])):
+        x = y = shelf = 0
+        pos = [None] * len(sizes)
+        ok = True
+        for i in order:
+            w, h = sizes[i][0] + CELL_PAD, sizes[i][1] + CELL_PAD
+            if x + w > pw:
+                x, y, shelf = 0, y + shelf, 0
+            if x + w > pw or y + h > ph:
+                ok = False
+                break
+            pos[i] = (x, y)
+            x += w
+            shelf = max(shelf, h)
+        if ok:
+            return pw, ph, pos
+    raise BuildError("the parts do not fit one %dx%d page" % (MAX_PAGE, MAX_PAGE))
 
 
 def parse_hex(c):
@@ -120,10 +279,9 @@ def keys_for(motion, duration, amount):
 DEFAULT_AMOUNT = {"bounce": 20, "sway": 8, "slide": 300, "lid-open": 100, "pulse": 8}
 
 
-def build(sk):
-    name = sk["name"]
-    parts = sk["parts"]
-    skins = sk.get("skins", [])
+def legacy_page(sk):
+    """Atlas lines and page of an older placeholder: coloured shapes with labels, 1024 wide."""
+    name, parts, skins = sk["name"], sk["parts"], sk.get("skins", [])
     # Regions: each part, then each skin's recoloured parts.
     regions = []  # (region name, part, colour, label)
     for p in parts:
@@ -156,6 +314,53 @@ def build(sk):
             canvas.label(lab, rx, ry, rw, rh)
         atlas += [rname, "bounds: %d, %d, %d, %d" % (rx, ry, rw, rh)]
 
+    used = sum(r[6] * r[7] for r in placed)
+    return atlas, canvas, used / float(page_w * page_h)
+
+
+def build_page(sk, art_dir, rsvg):
+    """Atlas lines and page of a skeleton drawn from SVG art; every part names its group."""
+    name, parts, scale = sk["name"], sk["parts"], sk.get("textureScale", 0.5)
+    svg_path = os.path.join(art_dir, sk["art"] + ".svg")
+    groups = load_art(svg_path)
+    regions = []  # (region name, part, group id)
+    for p in parts:
+        if not p.get("group"):
+            raise BuildError("%s: part %r names no SVG group" % (svg_path, p["name"]))
+        regions.append((p["name"], p, p["group"]))
+    for s in sk.get("skins", []):
+        for part_name, gid in s.get("groups", {}).items():
+            part = next((p for p in parts if p["name"] == part_name), None)
+            if part is None:
+                raise BuildError("%s: skin %r names no part %r" % (svg_path, s["name"], part_name))
+            regions.append((part_name + "_" + s["name"], part, gid))
+    for rname, part, gid in regions:
+        if gid not in groups:
+            raise BuildError("%s: part %r: no group with id %r" % (svg_path, rname, gid))
+    sizes = [(max(2, int(p["size"][0] * scale)), max(2, int(p["size"][1] * scale))) for _, p, _ in regions]
+    page_w, page_h, pos = pack(sizes)
+    canvas = Canvas(page_w, page_h)
+    atlas = [name + ".png", "size: %d, %d" % (page_w, page_h), "filter: Linear, Linear"]
+    used = 0
+    for (rname, part, gid), (w, h), (rx, ry) in zip(regions, sizes, pos):
+        rows = render_part(svg_path, groups[gid], dict(part, name=rname), w, h, rsvg)
+        for y, row in enumerate(rows):
+            i = ((ry + y) * page_w + rx) * 4
+            canvas.px[i:i + w * 4] = row
+        atlas += [rname, "bounds: %d, %d, %d, %d" % (rx, ry, w, h)]
+        used += w * h
+    return atlas, canvas, used / float(page_w * page_h)
+
+
+def build(sk, art_dir=None, rsvg=None):
+    name = sk["name"]
+    parts = sk["parts"]
+    skins = sk.get("skins", [])
+    if "art" in sk:
+        atlas, canvas, fill = build_page(sk, art_dir, rsvg)
+    else:
+        atlas, canvas, fill = legacy_page(sk)
+
     bones = [{"name": "root"}]
     slots = []
     default_atts = {}
@@ -172,7 +377,7 @@ def build(sk):
     skin_list = [{"name": "default", "attachments": default_atts}]
     for s in skins:
         atts = {}
-        for part_name in s.get("recolor", {}):
+        for part_name in s.get("groups" if "art" in sk else "recolor", {}):
             part = next(p for p in parts if p["name"] == part_name)
             atts[part_name] = {part_name: {"name": part_name + "_" + s["name"], "path": part_name + "_" + s["name"],
                                            "width": part["size"][0], "height": part["size"][1]}}
@@ -205,35 +410,95 @@ def build(sk):
     h = max(p["size"][1] for p in parts)
     doc = {"skeleton": {"spine": "4.2.0", "x": -w / 2, "y": -h / 2, "width": w, "height": h, "images": "", "audio": ""},
            "bones": bones, "slots": slots, "skins": skin_list, "events": events, "animations": animations}
-    return doc, "\n".join(atlas) + "\n", canvas.png()
+    return doc, "\n".join(atlas) + "\n", canvas.png(), fill
 
 
-def main():
+def generate(table, table_path, art_dir, rsvg):
+    """Every skeleton's files as {file name: bytes}; raises BuildError on the first bad one."""
+    files, report = {}, []
+    for sk in table["skeletons"]:
+        try:
+            doc, atlas, png, fill = build(sk, art_dir, rsvg)
+        except BuildError as e:
+            raise BuildError("skeleton %r: %s" % (sk.get("name"), e))
+        except (KeyError, ValueError, StopIteration, TypeError) as e:
+            raise BuildError("%s: skeleton %r: %s" % (table_path, sk.get("name"), e))
+        files[sk["name"] + ".json"] = (json.dumps(doc, indent=1) + "\n").encode("utf-8")
+        files[sk["name"] + ".atlas"] = atlas.encode("utf-8")
+        files[sk["name"] + ".png"] = png
+        report.append((sk["name"], fill))
+    return files, report
+
+
+def write_all(files, out):
+    """Each file through a temporary beside it, so a good file is never left half written."""
+    os.makedirs(out, exist_ok=True)
+    for fname, data in sorted(files.items()):
+        path = os.path.join(out, fname)
+        fd, tmp = tempfile.mkstemp(dir=out, prefix="." + fname + ".")
+        try:
+            with os.fdopen(fd, "wb") as f:
+                f.write(data)
+            os.replace(tmp, path)
+        except BaseException:
+            os.unlink(tmp)
+            raise
+
+
+def main(argv=None):
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.normpath(os.path.join(here, "..", ".."))
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--table", default=os.path.join(root, "assets", "skeletons", "skeletons.json"))
+    ap.add_argument("--art", default=None, help="SVG art folder (default: art/ beside the table's folder)")
     ap.add_argument("--out", default=None, help="output folder (default: the table's folder)")
-    args = ap.parse_args()
-    out = args.out or os.path.dirname(os.path.abspath(args.table))
-    with open(args.table, encoding="utf-8") as f:
-        table = json.load(f)
-    os.makedirs(out, exist_ok=True)
-    for sk in table["skeletons"]:
-        try:
-            doc, atlas, png = build(sk)
-        except (KeyError, ValueError, StopIteration) as e:
-            print("%s: skeleton %r: %s" % (args.table, sk.get("name"), e), file=sys.stderr)
+    ap.add_argument("--check", action="store_true",
+                    help="regenerate into a temporary folder; fail when the output folder differs")
+    args = ap.parse_args(argv)
+    table_dir = os.path.dirname(os.path.abspath(args.table))
+    out = args.out or table_dir
+    art_dir = args.art or os.path.join(os.path.dirname(table_dir), "art")
+    try:
+        with open(args.table, encoding="utf-8") as f:
+            table = json.load(f)
+    except (OSError, ValueError) as e:
+        print("%s: %s" % (args.table, e), file=sys.stderr)
+        return 1
+    rsvg = shutil.which(os.environ.get("RSVG_CONVERT", "rsvg-convert"))
+    skipped = []
+    if args.check and rsvg is None:
+        # The committed pages stand; only the placeholders can be regenerated without a renderer.
+        skipped = [sk["name"] for sk in table["skeletons"] if "art" in sk]
+        table = dict(table, skeletons=[sk for sk in table["skeletons"] if "art" not in sk])
+    try:
+        files, report = generate(table, args.table, art_dir, rsvg)
+    except BuildError as e:
+        print("make_skeletons: %s" % e, file=sys.stderr)
+        return 1
+    if args.check:
+        with tempfile.TemporaryDirectory() as tmp:
+            write_all(files, tmp)
+            stale = []
+            for fname in sorted(files):
+                try:
+                    with open(os.path.join(out, fname), "rb") as f:
+                        same = f.read() == files[fname]
+                except OSError:
+                    same = False
+                if not same:
+                    stale.append(fname)
+        for fname in stale:
+            print("%s: differs from what the table and art give; run tools/make_skeletons/make_skeletons.py"
+                  % os.path.join(out, fname), file=sys.stderr)
+        if skipped:
+            print("skipped: rsvg-convert not installed (not checked: %s)" % ", ".join(skipped))
+        if stale:
             return 1
-        base = os.path.join(out, sk["name"])
-        with open(base + ".json", "w", encoding="utf-8") as f:
-            json.dump(doc, f, indent=1)
-            f.write("\n")
-        with open(base + ".atlas", "w", encoding="utf-8") as f:
-            f.write(atlas)
-        with open(base + ".png", "wb") as f:
-            f.write(png)
-        print("wrote", base + ".{json,atlas,png}")
+        print("up to date: %d files" % len(files))
+        return 0
+    write_all(files, out)
+    for name, fill in report:
+        print("wrote %s.{json,atlas,png} (page fill %.0f%%)" % (os.path.join(out, name), fill * 100))
     return 0
 
 
