@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/trace/trace.h"
 
 namespace zs {
 
@@ -61,6 +62,7 @@ size_t AssetService::Unload(const std::type_index* only) {
     }
     again = !dying.empty();
   }
+  if (freed > 0) TraceEvent("assets_unloaded").Int("count", int64_t(freed)).Emit();
   return freed;
 }
 

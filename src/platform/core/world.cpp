@@ -314,6 +314,12 @@ void World::FlushDestroyed() {
   for (size_t i = 0; i < pendingStart_.size(); ++i) pendingStart_[i]->startSlot_ = int(i);
 }
 
+void World::SetPaused(bool p) {
+  if (p == paused_) return;  // the backend asks every frame; only a change is an event
+  paused_ = p;
+  TraceEvent("pause").Bool("on", p).Emit();
+}
+
 // ---- scenes ----
 bool World::LoadScene(const std::string& name) {
   if (sceneExists && !sceneExists(*this, name)) {

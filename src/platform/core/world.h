@@ -92,7 +92,7 @@ class World {
   float timeScale() const { return timeScale_; }
   void timeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
   /// Paused worlds advance no game time (window minimised); frames still run.
-  void SetPaused(bool p) { paused_ = p; }
+  void SetPaused(bool p);
   bool paused() const { return paused_; }
 
   std::mt19937_64& rng() { return rng_; }

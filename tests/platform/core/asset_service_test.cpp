@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +101,26 @@ TEST_F(AssetServiceTest, PathsAreNormalised) {
   for (Case c : {Case{"assets/./Sprites//A.png", "assets/Sprites/A.png"}, Case{"assets/x/../A.png", "assets/A.png"},
                  Case{"/abs/dir/", "/abs/dir"}, Case{"A.png", "A.png"}, Case{"", ""}})
     EXPECT_EQ(AssetService::Normalise(c.in), c.out) << c.in;
+}
+
+TEST(AssetServiceWorld, UnloadingAndPausingShowInTheTraceOncePerChange) {
+  test::TestWorld tw;
+  tw.ClearTrace();
+  auto lines = [&](const std::string& needle) {
+    return std::count_if(tw.Trace().begin(), tw.Trace().end(),
+                         [&](const std::string& l) { return l.find(needle) != std::string::npos; });
+  };
+  tw->assets().Put("t/one", std::make_shared<Thing>());
+  tw->assets().UnloadUnused();
+  tw->assets().UnloadUnused();  // nothing left to free: no line
+  EXPECT_EQ(lines("\"ev\":\"assets_unloaded\",\"count\":1"), 1);
+  EXPECT_EQ(lines("\"ev\":\"assets_unloaded\""), 1);
+
+  tw->SetPaused(true);
+  tw->SetPaused(true);  // the backend repeats itself every frame
+  tw->SetPaused(false);
+  EXPECT_EQ(lines("\"ev\":\"pause\",\"on\":true"), 1);
+  EXPECT_EQ(lines("\"ev\":\"pause\",\"on\":false"), 1);
 }
 
 TEST(AssetServiceWorld, TheWorldOwnsItsAssetsAndFreesThemAtTheEndOfTheFrame) {
