@@ -99,7 +99,9 @@ Autoplay routes:
   size_t width = 0;
   for (auto& r : routes) width = std::max(width, r.first.size());
   for (auto& r : routes) s += "  " + r.first + std::string(width - r.first.size() + 2, ' ') + r.second + "\n";
-  s += "\nExit codes: 0 done, 2 bad options or missing content (one line says which).\n";
+  s += "\nA route that starts past the menus (--scene) has the fruit and dish stored first, as the menus would.\n";
+  s += "\nExit codes: 0 done, 2 bad options or missing content (one line says which), 3 a goal route\n"
+       "that did not reach its end in the time given.\n";
   return s;
 }
 

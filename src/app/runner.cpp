@@ -54,6 +54,13 @@ int Main(int argc, char** argv) {
   if (o.help) {
     std::vector<std::pair<std::string, std::string>> routes;
     for (auto& r : AutoplayRoutes()) routes.emplace_back(r.name, r.description);
+    routes.emplace_back("cook:<Fruit>:<Dish>",
+                        "picks the fruit and the dish (Baking, Cake, Popsicle, Juice), "
+                        "cuts, makes it, watches the story, back to the menu");
+    routes.emplace_back("care:<Fruit>[:<Task>]", "tends the fruit's tree (that task first) to the activity panel");
+    routes.emplace_back("story:<Fruit>", "watches the fruit's story back to the menu");
+    routes.emplace_back("tv:all", "plays the TV screen's stories through");
+    routes.emplace_back("gate:pass | gate:fail", "answers the parental gate right or wrong");
     std::fputs(HelpText(routes).c_str(), stdout);
     return 0;
   }
@@ -92,12 +99,11 @@ int Main(int argc, char** argv) {
     return Fail("start scene '" + o.startScene + "' not found (" + o.assets + "/scenes/" + o.startScene + ".json)");
   const AutoplayRoute* route = nullptr;
   if (!o.autoplay.empty()) {
-    route = FindAutoplayRoute(o.autoplay);
-    if (!route) {
-      std::string known;
-      for (auto& r : AutoplayRoutes()) known += (known.empty() ? "" : ", ") + r.name;
-      return Fail("unknown autoplay route '" + o.autoplay + "' (known: " + known + ")");
-    }
+    std::string why;
+    route = FindAutoplayRoute(o.autoplay, &why);
+    if (!route)
+      return Fail("unknown autoplay route '" + o.autoplay + "'" + (why.empty() ? "" : ": " + why) +
+                  " (known: " + AutoplayRouteForms() + ")");
   }
   std::vector<ScriptAction> script;
   if (!o.script.empty()) {
@@ -137,6 +143,7 @@ int Main(int argc, char** argv) {
   }
 
   if (!script.empty()) world->Sys<ScriptPlayer>()->SetActions(std::move(script));
+  if (route) PrepareAutoplay(*route, o.startScene);
   if (!world->LoadSceneNow(o.startScene)) {
     backend->Shutdown();
     return Fail("start scene '" + o.startScene + "' could not be loaded");
@@ -166,10 +173,16 @@ int Main(int argc, char** argv) {
     ++frame;
     elapsed += dt;
   }
+  // A goal route that ran out of time without reaching its end is a failed run, so the route
+  // tests and the matrix see it.
+  const bool stuck = route && !route->run && !RouteReached();
+  if (stuck)
+    std::fprintf(stderr, "zestrels: route '%s' did not reach its end (last scene '%s')\n", route->name.c_str(),
+                 world->activeSceneName().c_str());
   backend->Shutdown();
   world.reset();
   Trace::Close();
-  return 0;
+  return stuck ? 3 : 0;
 }
 
 }  // namespace zs::app

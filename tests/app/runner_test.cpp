@@ -140,3 +140,12 @@ TEST(Runner, VersionAndHelpExitZero) {
                            "Escape",     "F12",        "intro"})
     EXPECT_NE(h.out.find(want), std::string::npos) << want;
 }
+
+TEST(Runner, AGoalRouteThatDoesNotReachItsEndFailsTheRun) {
+  RunResult r = RunGame("--headless --assets " + kFix + " --autoplay story:Apple --seconds 0.5");
+  EXPECT_EQ(r.code, 3) << r.out;
+  EXPECT_NE(r.out.find("route 'story:Apple' did not reach its end (last scene 'Logo')"), std::string::npos) << r.out;
+  RunResult bad = RunGame("--headless --assets " + kFix + " --autoplay cook:Kiwi:Cake");
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.out.find("'Kiwi' is not a fruit"), std::string::npos) << bad.out;
+}

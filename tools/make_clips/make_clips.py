@@ -195,6 +195,23 @@ def make_effect(recipe, duration, tmp):
     return read_wav(path)
 
 
+def read_tables(path):
+    """The main table and every clips.d/*.tsv beside it (one per area of the game). Clip names are
+    global: a name in two rows is an error naming both places."""
+    paths = [path]
+    extra = os.path.join(os.path.dirname(os.path.abspath(path)), "clips.d")
+    if os.path.isdir(extra):
+        paths += [os.path.join(extra, f) for f in sorted(os.listdir(extra)) if f.endswith(".tsv")]
+    rows, where = [], {}
+    for p in paths:
+        for row in read_table(p):
+            if row[0] in where:
+                sys.exit(f"clip '{row[0]}' is defined twice: in {where[row[0]]} and in {p}")
+            where[row[0]] = p
+            rows.append(row)
+    return rows
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--table", default=os.path.join(ROOT, "assets", "audio", "clips.tsv"))
@@ -203,7 +220,7 @@ def main():
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
 
-    rows = read_table(args.table)
+    rows = read_tables(args.table)
     if args.check:
         missing = [r[0] for r in rows if not os.path.exists(out_file(args.out, r[0], r[1]))]
         for m in missing:

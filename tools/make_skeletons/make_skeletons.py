@@ -2,6 +2,9 @@
 """Writes skeletons (JSON + text atlas + PNG page) from a compact table and SVG art.
 
     tools/make_skeletons/make_skeletons.py [--table assets/skeletons/skeletons.json] [--out DIR] [--check]
+                                           [--only NAME,NAME...]
+
+The table is skeletons.json and every tables/*.json beside it (one file per area of the game).
 
 The table lists skeletons; each has parts (one bone and slot each), skins that recolour parts, and
 animations built from simple motions (bounce, sway, slide, lid-open, pulse) with events at given
@@ -108,7 +111,7 @@ def load_art(path):
 
 
 def decode_png(data, what):
-    """RGBA rows of an 8-bit RGBA, non-interlaced PNG (what rsvg-convert writes)."""
+    """RGBA rows of an 8-bit RGBA or RGB, non-interlaced PNG (what rsvg-convert writes)."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise BuildError("%s: rsvg-convert did not return a PNG" % what)
     pos, idat, w = 8, b"", 0
@@ -117,19 +120,21 @@ def decode_png(data, what):
         body = data[pos + 8:pos + 8 + n]
         if tag == b"IHDR":
             w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or ctype != 6 or interlace:
+            if depth != 8 or ctype not in (2, 6) or interlace:
                 raise BuildError("%s: unexpected PNG form (depth %d, colour type %d)" % (what, depth, ctype))
         elif tag == b"IDAT":
             idat += body
         pos += 12 + n
     raw = zlib.decompress(idat)
-    stride, rows, prev = w * 4, [], bytearray(w * 4)
+    # A part with no transparent pixel comes back as RGB; it gets an opaque alpha below.
+    bpp = 4 if ctype == 6 else 3
+    stride, rows, prev = w * bpp, [], bytearray(w * bpp)
     for y in range(h):
         f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
-            a = line[i - 4] if i >= 4 else 0
+            a = line[i - bpp] if i >= bpp else 0
             b = prev[i]
-            c = prev[i - 4] if i >= 4 else 0
+            c = prev[i - bpp] if i >= bpp else 0
             if f == 1:
                 line[i] = (line[i] + a) & 255
             elif f == 2:
@@ -140,7 +145,8 @@ def decode_png(data, what):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
+        rows.append(bytes(line) if bpp == 4 else
+                    b"".join(bytes(line[x * 3:x * 3 + 3]) + b"\xff" for x in range(w)))
         prev = line
     return w, h, rows
 
@@ -279,6 +285,90 @@ def keys_for(motion, duration, amount):
 DEFAULT_AMOUNT = {"bounce": 20, "sway": 8, "slide": 300, "lid-open": 100, "pulse": 8}
 
 
+def shift_keys(keys, t0):
+    """Keys of a motion moved to start at t0 (the curve's handles move with them)."""
+    if not t0:
+        return keys
+    out = []
+    for k in keys:
+        k = dict(k)
+        k["time"] = round(k.get("time", 0) + t0, 6)
+        if "curve" in k:
+            c = list(k["curve"])
+            for i in range(0, len(c), 2):
+                c[i] = round(c[i] + t0, 6)
+            k["curve"] = c
+        if k["time"] == 0:
+            del k["time"]
+        out.append(k)
+    return out
+
+
+def merge_keys(timelines, kind, keys):
+    """Adds keys to one timeline; keys at a time already keyed replace the older ones."""
+    have = {k.get("time", 0): k for k in timelines.get(kind, [])}
+    for k in keys:
+        have[k.get("time", 0)] = k
+    timelines[kind] = [have[t] for t in sorted(have)]
+
+
+def key_time(key, what):
+    if not isinstance(key, list) or not key or not isinstance(key[0], (int, float)) or key[0] < 0:
+        raise ValueError("%s: each key is [time, ...] with a time of 0 or more, not %r" % (what, key))
+    stepped = key[-1] == "stepped"
+    return float(key[0]), (key[1:-1] if stepped else key[1:]), stepped
+
+
+def bone_keys(kind, keys):
+    """Keys of a keyed bone timeline: rotate [t, deg], translate [t, x, y], scale [t, sx, sy]."""
+    want = 1 if kind == "rotate" else 2
+    out = []
+    for key in keys:
+        t, vals, stepped = key_time(key, kind)
+        if len(vals) != want or not all(isinstance(v, (int, float)) for v in vals):
+            raise ValueError("%s key %r: wants [time, %s]" % (kind, key, "degrees" if want == 1 else "x, y"))
+        k = {"value": vals[0]} if kind == "rotate" else {"x": vals[0], "y": vals[1]}
+        if t:
+            k["time"] = t
+        if stepped:
+            k["curve"] = "stepped"
+        out.append(k)
+    if [k.get("time", 0) for k in out] != sorted(k.get("time", 0) for k in out):
+        raise ValueError("%s keys are not in time order" % kind)
+    return out
+
+
+def slot_keys(m, parts, stl):
+    """Attachment [t, name|None] and colour [t, "#RRGGBBAA"] keys of one slot."""
+    part = next((p for p in parts if p["name"] == m["slot"]), None)
+    if part is None:
+        raise ValueError("keys name no part %r" % m["slot"])
+    names = {part["name"]} | set(part.get("alts", {}))
+    if "attachment" in m:
+        keys = []
+        for key in m["attachment"]:
+            t, vals, _ = key_time(key, "attachment")
+            if len(vals) != 1 or (vals[0] is not None and vals[0] not in names):
+                raise ValueError("slot %r: attachment key %r names none of %s (or null)" % (m["slot"], key, sorted(names)))
+            keys.append({"time": t, "name": vals[0]} if t else {"name": vals[0]})
+        stl.setdefault(m["slot"], {})["attachment"] = keys
+    if "color" in m:
+        keys = []
+        for key in m["color"]:
+            t, vals, stepped = key_time(key, "color")
+            if len(vals) != 1 or not isinstance(vals[0], str):
+                raise ValueError("slot %r: colour key %r wants [time, \"#RRGGBBAA\"]" % (m["slot"], key))
+            c = vals[0].lstrip("#")
+            parse_hex(c)
+            k = {"color": (c + "ff" if len(c) == 6 else c).lower()}
+            if t:
+                k["time"] = t
+            if stepped:
+                k["curve"] = "stepped"
+            keys.append(k)
+        stl.setdefault(m["slot"], {})["rgba"] = keys
+
+
 def legacy_page(sk):
     """Atlas lines and page of an older placeholder: coloured shapes with labels, 1024 wide."""
     name, parts, skins = sk["name"], sk["parts"], sk.get("skins", [])
@@ -328,6 +418,8 @@ def build_page(sk, art_dir, rsvg):
         if not p.get("group"):
             raise BuildError("%s: part %r names no SVG group" % (svg_path, p["name"]))
         regions.append((p["name"], p, p["group"]))
+        for alt, gid in p.get("alts", {}).items():
+            regions.append((p["name"] + "_" + alt, p, gid))
     for s in sk.get("skins", []):
         for part_name, gid in s.get("groups", {}).items():
             part = next((p for p in parts if p["name"] == part_name), None)
@@ -372,8 +464,16 @@ def build(sk, art_dir=None, rsvg=None):
                 if k in p:
                     b[k] = p[k]
             bones.append(b)
-        slots.append({"name": p["name"], "bone": bone, "attachment": p["name"]})
+        slot = {"name": p["name"], "bone": bone}
+        if not p.get("hidden"):
+            slot["attachment"] = p["name"]
+        slots.append(slot)
         default_atts[p["name"]] = {p["name"]: {"width": p["size"][0], "height": p["size"][1]}}
+        for alt in p.get("alts", {}):
+            if alt == p["name"]:
+                raise ValueError("part %r: an alt may not have the part's own name" % p["name"])
+            default_atts[p["name"]][alt] = {"name": p["name"] + "_" + alt, "path": p["name"] + "_" + alt,
+                                            "width": p["size"][0], "height": p["size"][1]}
     skin_list = [{"name": "default", "attachments": default_atts}]
     for s in skins:
         atts = {}
@@ -387,14 +487,32 @@ def build(sk, art_dir=None, rsvg=None):
     animations = {}
     for a in sk["animations"]:
         d = float(a["duration"])
-        tl = {}
+        tl, stl = {}, {}
         for m in a.get("motions", []):
+            if "slot" in m:
+                slot_keys(m, parts, stl)
+                continue
             bone = m.get("bone", parts[0].get("bone", parts[0]["name"]))
-            kind, keys = keys_for(m["motion"], d, m.get("amount", DEFAULT_AMOUNT[m["motion"]]))
-            tl.setdefault(bone, {})[kind] = keys
+            if "motion" not in m:
+                for kind in ("rotate", "translate", "scale"):
+                    if kind in m:
+                        merge_keys(tl.setdefault(bone, {}), kind, bone_keys(kind, m[kind]))
+                continue
+            amount = m.get("amount", DEFAULT_AMOUNT.get(m["motion"], 0))
+            start, end = float(m.get("from", 0)), float(m.get("to", d))
+            reps = int(m.get("repeat", 1))
+            if not (0 <= start < end <= d + 1e-9) or reps < 1:
+                raise ValueError("animation %r: motion %r needs 0 <= from < to <= duration and repeat >= 1"
+                                 % (a["name"], m["motion"]))
+            span = (end - start) / reps
+            for r in range(reps):
+                kind, keys = keys_for(m["motion"], span, amount)
+                merge_keys(tl.setdefault(bone, {}), kind, shift_keys(keys, start + r * span))
         anim = {}
         if tl:
             anim["bones"] = tl
+        if stl:
+            anim["slots"] = stl
         evs = []
         for e in a.get("events", []):
             events.setdefault(e["name"], {k: v for k, v in e.items() if k in ("string", "int", "float", "volume")})
@@ -413,10 +531,49 @@ def build(sk, art_dir=None, rsvg=None):
     return doc, "\n".join(atlas) + "\n", canvas.png(), fill
 
 
+def load_tables(table_path):
+    """The main table and every tables/*.json beside it, as one list of rows, each row's file kept
+    in "_file". A name defined twice names both files; a row "like" another takes that row's
+    drawing (art, parts, skins, textureScale) unless it gives its own."""
+    paths = [table_path]
+    extra = os.path.join(os.path.dirname(os.path.abspath(table_path)), "tables")
+    if os.path.isdir(extra):
+        paths += [os.path.join(extra, f) for f in sorted(os.listdir(extra)) if f.endswith(".json")]
+    rows, where = [], {}
+    for path in paths:
+        try:
+            with open(path, encoding="utf-8") as f:
+                doc = json.load(f)
+        except (OSError, ValueError) as e:
+            raise BuildError("%s: %s" % (path, e))
+        if not isinstance(doc, dict) or not isinstance(doc.get("skeletons"), list):
+            raise BuildError('%s: wants {"skeletons": [...]}' % path)
+        for sk in doc["skeletons"]:
+            if not isinstance(sk, dict) or not isinstance(sk.get("name"), str) or not sk["name"]:
+                raise BuildError("%s: a skeleton row has no name" % path)
+            if sk["name"] in where:
+                raise BuildError("skeleton %r is defined twice: in %s and in %s" % (sk["name"], where[sk["name"]], path))
+            where[sk["name"]] = path
+            rows.append(dict(sk, _file=path))
+    by_name = {sk["name"]: sk for sk in rows}
+    out = []
+    for sk in rows:
+        if "like" in sk:
+            base = by_name.get(sk["like"])
+            if base is None:
+                raise BuildError("%s: skeleton %r is like %r, which no table defines" % (sk["_file"], sk["name"], sk["like"]))
+            if "like" in base:
+                raise BuildError("%s: skeleton %r is like %r, which is itself like another" % (sk["_file"], sk["name"], sk["like"]))
+            sk = dict({k: base[k] for k in ("art", "parts", "skins", "textureScale") if k in base}, **sk)
+        out.append(sk)
+    return out
+
+
 def generate(table, table_path, art_dir, rsvg):
     """Every skeleton's files as {file name: bytes}; raises BuildError on the first bad one."""
     files, report = {}, []
     for sk in table["skeletons"]:
+        table_path = sk.get("_file", table_path)
         try:
             doc, atlas, png, fill = build(sk, art_dir, rsvg)
         except BuildError as e:
@@ -454,16 +611,24 @@ def main(argv=None):
     ap.add_argument("--out", default=None, help="output folder (default: the table's folder)")
     ap.add_argument("--check", action="store_true",
                     help="regenerate into a temporary folder; fail when the output folder differs")
+    ap.add_argument("--only", default=None, metavar="NAME[,NAME...]",
+                    help="build and write only these skeletons (others' files are left alone)")
     args = ap.parse_args(argv)
     table_dir = os.path.dirname(os.path.abspath(args.table))
     out = args.out or table_dir
     art_dir = args.art or os.path.join(os.path.dirname(table_dir), "art")
     try:
-        with open(args.table, encoding="utf-8") as f:
-            table = json.load(f)
-    except (OSError, ValueError) as e:
-        print("%s: %s" % (args.table, e), file=sys.stderr)
+        table = {"skeletons": load_tables(args.table)}
+    except BuildError as e:
+        print("make_skeletons: %s" % e, file=sys.stderr)
         return 1
+    if args.only is not None:
+        only = [n for n in args.only.split(",") if n]
+        unknown = sorted(set(only) - {sk["name"] for sk in table["skeletons"]})
+        if unknown:
+            print("make_skeletons: --only names no skeleton of the tables: %s" % ", ".join(unknown), file=sys.stderr)
+            return 1
+        table = dict(table, skeletons=[sk for sk in table["skeletons"] if sk["name"] in only])
     rsvg = shutil.which(os.environ.get("RSVG_CONVERT", "rsvg-convert"))
     skipped = []
     if args.check and rsvg is None:

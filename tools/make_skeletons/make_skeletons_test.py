@@ -114,6 +114,106 @@ class WithRenderer(Fixture):
                         self.assertEqual(self.committed()[f], good[f], f)
 
 
+@unittest.skipIf(shutil.which("rsvg-convert") is None, "skipped: rsvg-convert not installed")
+class TablesAndTimelines(Fixture):
+    """Area tables beside the main one, rows built on others, alternative drawings and keys."""
+
+    def write(self, main_rows, extra=None):
+        with open(self.table, "w") as f:
+            json.dump({"skeletons": main_rows}, f)
+        with open(os.path.join(self.art, "toy.svg"), "w") as f:
+            f.write(GOOD_SVG)
+        if extra is not None:
+            os.makedirs(os.path.join(self.out, "tables"), exist_ok=True)
+            for fname, rows in extra.items():
+                with open(os.path.join(self.out, "tables", fname), "w") as f:
+                    json.dump({"skeletons": rows}, f)
+
+    def tool(self, *args):
+        err, out = io.StringIO(), io.StringIO()
+        with redirect_stderr(err), redirect_stdout(out):
+            rc = make_skeletons.main(["--table", self.table, "--art", self.art] + list(args))
+        return rc, err.getvalue()
+
+    def test_area_tables_like_and_only(self):
+        menu = {"name": "menu_toy", "like": "toy",
+                "animations": [{"name": "Hello", "duration": 1.0, "motions": [{"bone": "Ball", "motion": "sway"}]}]}
+        self.write([skeleton()], {"menus.json": [menu]})
+        rc, err = self.tool()
+        self.assertEqual(rc, 0, err)
+        doc = json.loads(read(os.path.join(self.out, "menu_toy.json")))
+        self.assertEqual([sl["name"] for sl in doc["slots"]], ["Ball"], "the parts come from the row it is like")
+        self.assertEqual(list(doc["animations"]), ["Hello"], "the animations are its own")
+        self.assertEqual(read(os.path.join(self.out, "menu_toy.png")), read(os.path.join(self.out, "toy.png")))
+
+        # --only rebuilds what it names and leaves every other file as it was.
+        before = read(os.path.join(self.out, "toy.json"))
+        sk = skeleton()
+        sk["animations"][0]["duration"] = 2.0
+        self.write([sk], {"menus.json": [menu]})
+        self.assertEqual(self.tool("--only", "menu_toy")[0], 0)
+        self.assertEqual(read(os.path.join(self.out, "toy.json")), before)
+        self.assertEqual(self.tool("--check")[0], 1, "check still covers every table")
+        rc, err = self.tool("--only", "nobody")
+        self.assertEqual(rc, 1)
+        self.assertIn("nobody", err)
+
+    def test_bad_tables_name_the_files(self):
+        cases = [
+            ("defined twice", [skeleton()], {"a.json": [skeleton()]}, ["'toy'", "skeletons.json", "a.json"]),
+            ("like nobody", [skeleton()], {"a.json": [{"name": "x", "like": "ghost", "animations": []}]},
+             ["a.json", "'ghost'"]),
+            ("not a table", [skeleton()], {"a.json": {"nope": 1}}, ["a.json", "skeletons"]),
+        ]
+        for label, main_rows, extra, wants in cases:
+            with self.subTest(label):
+                shutil.rmtree(os.path.join(self.out, "tables"), ignore_errors=True)
+                self.write(main_rows, {})
+                path = os.path.join(self.out, "tables", "a.json")
+                with open(path, "w") as f:
+                    json.dump(extra["a.json"] if isinstance(extra["a.json"], dict) else {"skeletons": extra["a.json"]}, f)
+                rc, err = self.tool()
+                self.assertEqual(rc, 1)
+                for w in wants:
+                    self.assertIn(w, err)
+
+    def test_alts_hidden_and_keyed_timelines(self):
+        sk = skeleton(alts={"Leafy": "spare"})
+        sk["parts"].append({"name": "Shadow", "group": "spare", "size": [40, 40], "hidden": True})
+        sk["animations"] = [{"name": "Blink", "duration": 1.0, "motions": [
+            {"slot": "Ball", "attachment": [[0, "Leafy"], [0.5, "Ball"], [0.75, None]]},
+            {"slot": "Shadow", "color": [[0, "#FFFFFF00"], [1, "#FFFFFF"]]},
+            {"bone": "Ball", "rotate": [[0, 0], [0.5, 30, "stepped"], [1, 0]]},
+            {"bone": "Ball", "motion": "bounce", "from": 0.5, "to": 1.0, "repeat": 2, "amount": 10}]}]
+        self.write([sk])
+        rc, err = self.tool()
+        self.assertEqual(rc, 0, err)
+        doc = json.loads(read(os.path.join(self.out, "toy.json")))
+        self.assertIn("Ball_Leafy\nbounds:", read(os.path.join(self.out, "toy.atlas"), "r"))
+        self.assertEqual(doc["skins"][0]["attachments"]["Ball"]["Leafy"]["path"], "Ball_Leafy")
+        self.assertNotIn("attachment", doc["slots"][1], "a hidden part starts with nothing shown")
+        anim = doc["animations"]["Blink"]
+        self.assertEqual([k["name"] for k in anim["slots"]["Ball"]["attachment"]], ["Leafy", "Ball", None])
+        self.assertEqual(anim["slots"]["Shadow"]["rgba"][1], {"time": 1, "color": "ffffffff"})
+        self.assertEqual(anim["bones"]["Ball"]["rotate"][1], {"value": 30, "time": 0.5, "curve": "stepped"})
+        ys = [(k.get("time", 0), k["y"]) for k in anim["bones"]["Ball"]["translate"]]
+        self.assertEqual(ys, [(0.5, 0), (0.625, 10), (0.75, 0), (0.875, 10), (1.0, 0)], "two bounces in the span")
+
+        bad = [
+            ("unknown attachment", {"slot": "Ball", "attachment": [[0, "Nope"]]}, "'Nope'"),
+            ("keys out of order", {"bone": "Ball", "rotate": [[0.5, 0], [0.1, 3]]}, "time order"),
+            ("span outside", {"bone": "Ball", "motion": "pulse", "from": 0.5, "to": 2}, "from < to <= duration"),
+            ("slot of no part", {"slot": "Ghost", "color": [[0, "#FFFFFF"]]}, "'Ghost'"),
+        ]
+        for label, motion, want in bad:
+            with self.subTest(label):
+                sk["animations"] = [{"name": "Bad", "duration": 1.0, "motions": [motion]}]
+                self.write([sk])
+                rc, err = self.tool()
+                self.assertEqual(rc, 1)
+                self.assertIn(want, err)
+
+
 class WithoutRenderer(Fixture):
     def test_check_skips_the_art_and_still_checks_placeholders(self):
         placeholder = {"name": "box", "parts": [{"name": "Box", "shape": "rect", "size": [40, 40]}],

@@ -2,7 +2,9 @@
 // voices carry the loose silence the game's trimming expects to remove.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,8 +20,21 @@ TEST(AudioAssets, EveryTableRowLoadsAndVoicesArePadded) {
   World w(cfg);
   AudioClips::Clear();
   Log::Clear();
-  std::ifstream table(cfg.assetsDir + "/audio/clips.tsv");
-  ASSERT_TRUE(table);
+  // The main table and each area's table beside it.
+  std::vector<std::string> tables = {cfg.assetsDir + "/audio/clips.tsv"};
+  std::vector<std::string> areas;
+  if (std::filesystem::is_directory(cfg.assetsDir + "/audio/clips.d"))
+    for (auto& e : std::filesystem::directory_iterator(cfg.assetsDir + "/audio/clips.d"))
+      if (e.path().extension() == ".tsv") areas.push_back(e.path().string());
+  std::sort(areas.begin(), areas.end());
+  tables.insert(tables.end(), areas.begin(), areas.end());
+  std::string text;
+  for (auto& path : tables) {
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    text += std::string(std::istreambuf_iterator<char>(in), {}) + "\n";
+  }
+  std::stringstream table(text);
   std::string line;
   int rows = 0;
   while (std::getline(table, line)) {
