@@ -412,7 +412,20 @@ def build_page(sk, art_dir, rsvg):
     """Atlas lines and page of a skeleton drawn from SVG art; every part names its group."""
     name, parts, scale = sk["name"], sk["parts"], sk.get("textureScale", 0.5)
     svg_path = os.path.join(art_dir, sk["art"] + ".svg")
-    groups = load_art(svg_path)
+    files = {svg_path: load_art(svg_path)}
+
+    def locate(gid):
+        """"fruits#apple_body" is a group of another art file; a bare id one of the skeleton's own."""
+        path = svg_path
+        if "#" in gid:
+            other, gid = gid.split("#", 1)
+            if not other or "/" in other or "\\" in other or other.startswith("."):
+                raise BuildError("%s: %r names no art file" % (svg_path, other))
+            path = os.path.join(art_dir, other + ".svg")
+            if path not in files:
+                files[path] = load_art(path)
+        return path, files[path].get(gid), gid
+
     regions = []  # (region name, part, group id)
     for p in parts:
         if not p.get("group"):
@@ -426,16 +439,19 @@ def build_page(sk, art_dir, rsvg):
             if part is None:
                 raise BuildError("%s: skin %r names no part %r" % (svg_path, s["name"], part_name))
             regions.append((part_name + "_" + s["name"], part, gid))
+    located = []
     for rname, part, gid in regions:
-        if gid not in groups:
-            raise BuildError("%s: part %r: no group with id %r" % (svg_path, rname, gid))
+        path, group, bare = locate(gid)
+        if group is None:
+            raise BuildError("%s: part %r: no group with id %r" % (path, rname, bare))
+        located.append((path, group))
     sizes = [(max(2, int(p["size"][0] * scale)), max(2, int(p["size"][1] * scale))) for _, p, _ in regions]
     page_w, page_h, pos = pack(sizes)
     canvas = Canvas(page_w, page_h)
     atlas = [name + ".png", "size: %d, %d" % (page_w, page_h), "filter: Linear, Linear"]
     used = 0
-    for (rname, part, gid), (w, h), (rx, ry) in zip(regions, sizes, pos):
-        rows = render_part(svg_path, groups[gid], dict(part, name=rname), w, h, rsvg)
+    for (rname, part, gid), (path, group), (w, h), (rx, ry) in zip(regions, located, sizes, pos):
+        rows = render_part(path, group, dict(part, name=rname), w, h, rsvg)
         for y, row in enumerate(rows):
             i = ((ry + y) * page_w + rx) * 4
             canvas.px[i:i + w * 4] = row

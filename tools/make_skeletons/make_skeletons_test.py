@@ -199,6 +199,20 @@ class TablesAndTimelines(Fixture):
         ys = [(k.get("time", 0), k["y"]) for k in anim["bones"]["Ball"]["translate"]]
         self.assertEqual(ys, [(0.5, 0), (0.625, 10), (0.75, 0), (0.875, 10), (1.0, 0)], "two bounces in the span")
 
+        # A group of another art file: "file#id".
+        with open(os.path.join(self.art, "other.svg"), "w") as f:
+            f.write(GOOD_SVG.replace('id="ball"', 'id="pebble"'))
+        borrowed = skeleton(group="other#pebble")
+        self.write([borrowed])
+        rc, err = self.tool()
+        self.assertEqual(rc, 0, err)
+        for gid, want in (("other#nope", "other.svg: part 'Ball': no group with id 'nope'"),
+                          ("ghost#ball", "ghost.svg: no such art file"), ("../x#ball", "names no art file")):
+            self.write([skeleton(group=gid)])
+            rc, err = self.tool()
+            self.assertEqual(rc, 1, gid)
+            self.assertIn(want, err)
+
         bad = [
             ("unknown attachment", {"slot": "Ball", "attachment": [[0, "Nope"]]}, "'Nope'"),
             ("keys out of order", {"bone": "Ball", "rotate": [[0.5, 0], [0.1, 3]]}, "time order"),
