@@ -1,0 +1,46 @@
+#include "cutting/cut_fruits_ctr.h"
+
+#include "cutting/cooking_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/routine/routine.h"
+#include "platform/tween/tween.h"
+
+using namespace zs;
+
+namespace {
+Routine After(float seconds, Action then) {
+  co_await WaitForSeconds{seconds};
+  then();
+}
+}  // namespace
+
+void CutFruitsCtr::Awake() {
+  if (!ST_Instance) ST_Instance = this;
+  m_CountCut = 0;
+  AwakeC();
+}
+
+void CutFruitsCtr::Click() {
+  if (CookingManager* m = CookingManager::ST_Instance.get()) m->PlayAudioTake();
+}
+
+void CutFruitsCtr::ResultCutFruits() {
+  if (GameObject* go = m_CutFruits.get()) go->SetActive(false);
+  if (GameObject* go = m_ResultCutFruits.get()) go->SetActive(true);
+  if (CookingManager* m = CookingManager::ST_Instance.get()) {
+    m->PlayAudioShowPlate();
+    m->PlayAudioEffect();
+  }
+}
+
+void CutFruitsCtr::CompleteCutFruits() {
+  if (CookingManager* m = CookingManager::ST_Instance.get()) m->EndCutFruits(m_TimerCallEndGame);
+}
+
+void CutFruitsCtr::MoveResultFruits(float _Timer) {
+  if (GameObject* go = m_ResultCutFruits.get()) Tweens::DOMove(go->transform(), m_PosTargetMovePlate, _Timer);
+}
+
+void CutFruitsCtr::WaitCallAction(float _Timer, Action _Action) { StartCoroutine(After(_Timer, std::move(_Action))); }
+
+ZS_COMPONENT(CutFruitsCtr)
