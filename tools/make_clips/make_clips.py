@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Builds the placeholder sound clips of assets/audio/ from assets/audio/clips.tsv.
+"""Builds the placeholder sound clips of assets/audio/ from assets/audio/clips.tsv and the area
+tables in assets/audio/clips.d/.
 
 Each row: name, kind, recipe, duration (seconds).
   voice   recipe is the text, spoken with espeak-ng, loosely trimmed with sox so that about
           0.25 s of near-silence (a faint hiss, below the game's trimming threshold of 0.05)
           remains at both ends: the game's own clip trimming then has real work to do.
+  speech  as voice, for narration that runs long (the stories' captions): Ogg Vorbis, a tenth of
+          the size.
   effect  recipe is either sox synth arguments ("synth {d} sine 440 fade 0 {d} 0.1", {d} is the
           duration) or a note recipe (below), rendered in this script.
   music   a note recipe; the pattern repeats to the nearest whole number of bars to the
@@ -16,7 +19,7 @@ Note recipe: "notes bpm=120 wave=triangle decay=0.3 | g=0.5 C5:1 E5:1 r:1 G5:2 |
   which peak at -3 dB and speak at about -16 dB RMS, so a child can make them out);
   each "|" section is a voice mixed with the others; g= is its gain; NOTE:BEATS, "r" a rest.
 
-Output: mono 22.05 kHz 16-bit WAV (voices, effects), Ogg Vorbis (music). The files are
+Output: mono 22.05 kHz 16-bit WAV (voices, effects), Ogg Vorbis (music, speech). The files are
 committed, so the game is audible on machines without espeak-ng or sox.
 
 Usage: make_clips.py [--only NAME ...] [--table PATH] [--out DIR] [--check]
@@ -51,7 +54,7 @@ def read_table(path):
             if len(cols) != 4:
                 sys.exit(f"{path}:{lineno}: expected 4 tab-separated columns, got {len(cols)}")
             name, kind, recipe, duration = cols
-            if kind not in ("voice", "effect", "music"):
+            if kind not in ("voice", "speech", "effect", "music"):
                 sys.exit(f"{path}:{lineno}: unknown kind '{kind}'")
             if "/" in name or name.startswith("."):
                 sys.exit(f"{path}:{lineno}: '{name}' is not a plain file name")
@@ -64,7 +67,8 @@ def read_table(path):
 
 
 def out_file(out_dir, name, kind):
-    return os.path.join(out_dir, name + (".ogg" if kind == "music" else ".wav"))
+    # Music and narration (speech: spoken like a voice, kept compressed) are Ogg Vorbis.
+    return os.path.join(out_dir, name + (".ogg" if kind in ("music", "speech") else ".wav"))
 
 
 def write_wav(path, samples):
@@ -227,7 +231,7 @@ def main():
             print("missing:", m)
         return 1 if missing else 0
 
-    need = ["sox"] + (["espeak-ng"] if any(r[1] == "voice" for r in rows) else [])
+    need = ["sox"] + (["espeak-ng"] if any(r[1] in ("voice", "speech") for r in rows) else [])
     for tool in need:
         if not shutil.which(tool):
             sys.exit(f"{tool} is not installed; the committed clips still work")
@@ -237,14 +241,14 @@ def main():
         for name, kind, recipe, duration in rows:
             if only is not None and name not in only:
                 continue
-            if kind == "voice":
+            if kind in ("voice", "speech"):
                 samples = make_voice(name, recipe, tmp)
             elif kind == "effect":
                 samples = make_effect(recipe, duration, tmp)
             else:
                 samples = render_notes(recipe, duration, loop=True)
             dest = out_file(args.out, name, kind)
-            if kind == "music":
+            if kind in ("music", "speech"):
                 wav = os.path.join(tmp, "music.wav")
                 write_wav(wav, samples)
                 run(["sox", wav, "-C", "2", dest])
@@ -253,7 +257,7 @@ def main():
             seconds = len(samples) / RATE
             size = os.path.getsize(dest)
             total += size
-            note = "  (longer than its %g s budget)" % duration if kind == "voice" and seconds > duration else ""
+            note = "  (longer than its %g s budget)" % duration if kind in ("voice", "speech") and seconds > duration else ""
             print(f"{name:40s} {kind:6s} {seconds:6.2f} s {size // 1024:5d} KB{note}")
     print(f"total {total // 1024} KB")
     return 0

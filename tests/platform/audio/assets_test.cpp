@@ -53,7 +53,7 @@ TEST(AudioAssets, EveryTableRowLoadsAndVoicesArePadded) {
     if (kind == "music") {
       EXPECT_NEAR(clip->length(), std::stod(duration), 0.5) << name << " loops of about the listed length";
     }
-    if (kind != "voice") continue;
+    if (kind != "voice" && kind != "speech") continue;
     std::vector<float> s(size_t(clip->samples()) * clip->channels());
     ASSERT_TRUE(clip->GetData(s, 0));
     size_t first = s.size(), last = 0;
