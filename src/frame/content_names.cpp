@@ -36,7 +36,6 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   scene(S::Zestrels_MNG_Cake, "the cake decoration is not built yet");
   scene(S::Zestrels_MNG_Popsicle, "the popsicles are not built yet");
   scene(S::Zestrels_MNG_Juice, "the juice is not built yet");
-  scene(S::Zestrels_Takecare, "tree care is not built yet");
   scene(S::Zestrels_Storyboard, "the storyboards are not built yet");
   n.NotYet(Kind::Scene, GlobalDefine::ZESTRELS_TV, "the TV screen is not built yet");
 
@@ -47,7 +46,5 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   family(F::CakeDecor, "the cakes come with the cake decoration");
   family(F::PopsiclesDecor, "the popsicles come with their activity");
   family(F::MenuCooking, "the dish choices come with the cooking menu");
-  family(F::Tree, "the trees come with tree care");
-  family(F::EffectFruitJump, "the final tree-care effect comes with tree care");
   family(F::STB, "the stories come with the storyboards");
 });
