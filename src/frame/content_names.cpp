@@ -37,7 +37,6 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   scene(S::Zestrels_MNG_Popsicle, "the popsicles are not built yet");
   scene(S::Zestrels_MNG_Juice, "the juice is not built yet");
   scene(S::Zestrels_Storyboard, "the storyboards are not built yet");
-  n.NotYet(Kind::Scene, GlobalDefine::ZESTRELS_TV, "the TV screen is not built yet");
 
   using F = DataCtr::FruitTemplate;
   auto family = [&](F f, const char* why) { n.NotYet(Kind::Template, DataCtr::FruitTemplatePath(f, "*"), why); };
