@@ -36,7 +36,6 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   scene(S::Zestrels_MNG_Cake, "the cake decoration is not built yet");
   scene(S::Zestrels_MNG_Popsicle, "the popsicles are not built yet");
   scene(S::Zestrels_MNG_Juice, "the juice is not built yet");
-  scene(S::Zestrels_Storyboard, "the storyboards are not built yet");
 
   using F = DataCtr::FruitTemplate;
   auto family = [&](F f, const char* why) { n.NotYet(Kind::Template, DataCtr::FruitTemplatePath(f, "*"), why); };
@@ -45,5 +44,4 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   family(F::CakeDecor, "the cakes come with the cake decoration");
   family(F::PopsiclesDecor, "the popsicles come with their activity");
   family(F::MenuCooking, "the dish choices come with the cooking menu");
-  family(F::STB, "the stories come with the storyboards");
 });
