@@ -34,14 +34,11 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   scene(S::Zestrels_MNG_Cooking, "the cutting activity is not built yet");
   scene(S::Zestrels_MNG_Baking, "the baking activity is not built yet");
   scene(S::Zestrels_MNG_Cake, "the cake decoration is not built yet");
-  scene(S::Zestrels_MNG_Popsicle, "the popsicles are not built yet");
-  scene(S::Zestrels_MNG_Juice, "the juice is not built yet");
 
   using F = DataCtr::FruitTemplate;
   auto family = [&](F f, const char* why) { n.NotYet(Kind::Template, DataCtr::FruitTemplatePath(f, "*"), why); };
   family(F::Cooking, "the fruits' cutting sets come with the cutting activity");
   family(F::Baking, "the pies come with the baking activity");
   family(F::CakeDecor, "the cakes come with the cake decoration");
-  family(F::PopsiclesDecor, "the popsicles come with their activity");
   family(F::MenuCooking, "the dish choices come with the cooking menu");
 });
