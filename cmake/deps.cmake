@@ -6,10 +6,11 @@ find_package(SQLite3 REQUIRED)                  # libsqlite3-dev
 find_package(PNG REQUIRED)                      # libpng-dev
 find_package(OpenSSL REQUIRED)                  # libssl-dev
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)  # libvorbis-dev
+find_package(CURL REQUIRED)                     # libcurl4-openssl-dev
 
 add_library(zs_deps INTERFACE)
 target_link_libraries(zs_deps INTERFACE nlohmann_json::nlohmann_json SQLite::SQLite3 PNG::PNG
-  OpenSSL::Crypto PkgConfig::VORBISFILE Threads::Threads ${CMAKE_DL_LIBS})
+  OpenSSL::Crypto PkgConfig::VORBISFILE CURL::libcurl Threads::Threads ${CMAKE_DL_LIBS})
 
 add_library(zs_display_deps INTERFACE)
 if(NOT ZS_HEADLESS_ONLY)

@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/net/http.h"
 #include "platform/render/gl/gl_device.h"
 
 namespace zs {
@@ -46,6 +47,7 @@ class SdlBackend : public Backend {
     }
     if (!MakeContext(error)) return false;
     SDL_DisableScreenSaver();  // the screen never sleeps while the game runs
+    UrlOpener::SetHandler([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     UpdateSize();
     return true;
   }
@@ -126,6 +128,7 @@ class SdlBackend : public Backend {
   void Shutdown() override {
     if (down_) return;
     down_ = true;
+    UrlOpener::SetHandler(nullptr);
     if (world_ && device_) {
       out_.Final(*world_, device_.get(), metrics_.width, metrics_.height);
       screenshotsWritten = out_.written;
