@@ -29,8 +29,6 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
 ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   auto scene = [&](DataCtr::FRUIT_SCENE s, const char* why) { n.NotYet(Kind::Scene, zs::EnumName(s), why); };
   using S = DataCtr::FRUIT_SCENE;
-  scene(S::Zestrels_Menu, "the main menu is not built yet");
-  scene(S::Zestrels_MenuCooking, "the cooking menu is not built yet");
   scene(S::Zestrels_MNG_Cooking, "the cutting activity is not built yet");
   scene(S::Zestrels_MNG_Baking, "the baking activity is not built yet");
   scene(S::Zestrels_MNG_Cake, "the cake decoration is not built yet");
@@ -40,5 +38,4 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   family(F::Cooking, "the fruits' cutting sets come with the cutting activity");
   family(F::Baking, "the pies come with the baking activity");
   family(F::CakeDecor, "the cakes come with the cake decoration");
-  family(F::MenuCooking, "the dish choices come with the cooking menu");
 });

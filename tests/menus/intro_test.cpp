@@ -77,12 +77,10 @@ TEST(Intro, PlayButtonFadesOnceEvenAfterADoubleTap) {
   tw.StepSeconds(2.f);
   EXPECT_EQ(CountTrace(tw, kFadeExpand), 1);
 
-  // The main menu does not exist yet: one error naming it, and the game keeps running.
-  std::vector<std::string> errors = tw.Errors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("Zestrels_Menu"), std::string::npos) << errors[0];
-  tw.Step(10);
-  EXPECT_EQ(tw->activeSceneName(), "Zestrels_Intro");
+  // Behind the one fade the main menu loads, once.
+  EXPECT_TRUE(tw.Errors().empty());
+  EXPECT_EQ(CountTrace(tw, "\"ev\":\"scene\",\"name\":\"Zestrels_Menu\""), 1);
+  EXPECT_EQ(tw->activeSceneName(), "Zestrels_Menu");
 }
 
 TEST(Intro, ReturningRestartsTitleAndMusicButNotTheOpening) {

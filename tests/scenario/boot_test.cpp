@@ -74,8 +74,9 @@ TEST(Boot, LogoIntroTitleMusicVoiceAndOneFadeAfterDoubleTap) {
   EXPECT_GE(FirstLine(t2, {"\"ev\":\"sound\"", "\"clip\":\"Bonus-Item\""}), 0);
   EXPECT_GE(FirstLine(t2, {"\"ev\":\"sound_stop\"", "\"clip\":\"Peace-Innocence-Of-A-Child-cut\""}), 0);
   EXPECT_EQ(Count(t2, {"\"ev\":\"transition\"", "\"type\":\"Fade\"", "\"state\":\"Expand\""}), 1);
-  // The main menu is not in the content pack yet: one error naming it, and the game goes on.
-  EXPECT_EQ(Count(t2, {"\"level\":\"error\"", "Zestrels_Menu"}), 1);
-  EXPECT_EQ(tw->activeSceneName(), "Zestrels_Intro");
+  // Behind the fade the main menu loads, once.
+  EXPECT_EQ(Count(t2, {"\"ev\":\"scene\"", "\"name\":\"Zestrels_Menu\""}), 1);
+  EXPECT_EQ(Count(t2, {"\"level\":\"error\""}), 0);
+  EXPECT_EQ(tw->activeSceneName(), "Zestrels_Menu");
   tw.Step(10);
 }

@@ -1,6 +1,5 @@
 // Leaving the title screen as a player does, on the real content: taps that arrive together,
-// and the whole game run headless, whose tap on Play must not end behind the fade for ever
-// (the main menu is not in the content pack yet).
+// and the whole game run headless, whose tap on Play must not end behind the fade for ever.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -36,7 +35,7 @@ int Last(const std::vector<std::string>& lines, const std::string& needle) {
 const std::string kFadeExpand = "\"ev\":\"transition\",\"type\":\"Fade\",\"state\":\"Expand\"";
 const std::string kFadeClose = "\"ev\":\"transition\",\"type\":\"Fade\",\"state\":\"Close\"";
 const std::string kClick = "\"ev\":\"sound\",\"clip\":\"Bonus-Item\"";
-const std::string kMenuFailed = "\"ev\":\"scene_failed\",\"name\":\"Zestrels_Menu\"";
+const std::string kMenuLoaded = "\"ev\":\"scene\",\"name\":\"Zestrels_Menu\"";
 }  // namespace
 
 TEST(SceneChange, TapsInOneFrameMakeOneTransitionOneClickAndOneRequest) {
@@ -68,13 +67,13 @@ TEST(SceneChange, TapsInOneFrameMakeOneTransitionOneClickAndOneRequest) {
     const auto& t = tw.Trace();
     EXPECT_EQ(Count(t, kClick), 1);
     EXPECT_EQ(Count(t, kFadeExpand), 1);
-    EXPECT_EQ(Count(t, kMenuFailed), 1) << "one scene request";
+    EXPECT_EQ(Count(t, kMenuLoaded), 1) << "one scene request";
     EXPECT_EQ(First(t, "\"ev\":\"user_input\",\"on\":false"), First(t, kFadeExpand) - 1)
         << "input goes off as the transition is accepted";
   }
 }
 
-TEST(SceneChange, HeadlessRunEndsUncoveredWithInputOnAfterTheMenuFails) {
+TEST(SceneChange, HeadlessRunEndsUncoveredWithInputOnInTheMenu) {
   std::string data = zs::test::MakeTempDir("zs-scene-change");
   std::string cmd = std::string(ZS_BINARY) + " --headless --seconds 12 --autoplay intro --trace - --assets " +
                     ZS_SOURCE_DIR + "/assets --data-dir " + data + " 2>/dev/null";
@@ -94,14 +93,12 @@ TEST(SceneChange, HeadlessRunEndsUncoveredWithInputOnAfterTheMenuFails) {
   for (std::string line; std::getline(ss, line);) t.push_back(line);
   int expand = First(t, kFadeExpand);
   ASSERT_GE(expand, 0) << "autoplay never tapped Play";
-  int failed = First(t, kMenuFailed, expand);
-  ASSERT_GT(failed, expand);
-  EXPECT_EQ(Count(t, "\"level\":\"error\""), 1);
-  EXPECT_NE(t[size_t(First(t, "\"level\":\"error\""))].find("Zestrels_Menu"), std::string::npos);
-  EXPECT_GT(First(t, kFadeClose, failed), failed) << "the fade lifts after the failure";
+  int loaded = First(t, kMenuLoaded, expand);
+  ASSERT_GT(loaded, expand);
+  EXPECT_EQ(Count(t, "\"level\":\"error\""), 0);
+  EXPECT_GT(First(t, kFadeClose, loaded), loaded) << "the fade lifts over the menu";
   int lastInput = Last(t, "\"ev\":\"user_input\"");
-  ASSERT_GT(lastInput, failed);
+  ASSERT_GT(lastInput, loaded);
   EXPECT_NE(t[size_t(lastInput)].find("\"on\":true"), std::string::npos) << t[size_t(lastInput)];
-  EXPECT_EQ(Last(t, "\"ev\":\"scene\""), First(t, "\"ev\":\"scene\",\"name\":\"Zestrels_Intro\""))
-      << "the intro stays the current scene";
+  EXPECT_EQ(Last(t, "\"ev\":\"scene\""), loaded) << "the menu stays the current scene";
 }
