@@ -27,9 +27,11 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
 // The one place for them: each entry keeps the checker quiet about what it matches, and the
 // checker reports an entry that matches nothing missing any more, so this list only shrinks.
 ZS_CONTENT_NAMES([](zs::contract::Names& n) {
-  auto scene = [&](DataCtr::FRUIT_SCENE s, const char* why) { n.NotYet(Kind::Scene, zs::EnumName(s), why); };
-  using S = DataCtr::FRUIT_SCENE;
-  scene(S::Zestrels_MNG_Cooking, "the cutting activity is not built yet");
+  // Kept for the next scene to come (the list may be empty).
+  [[maybe_unused]] auto scene = [&](DataCtr::FRUIT_SCENE s, const char* why) {
+    n.NotYet(Kind::Scene, zs::EnumName(s), why);
+  };
+  using S [[maybe_unused]] = DataCtr::FRUIT_SCENE;
   scene(S::Zestrels_MNG_Baking, "the baking activity is not built yet");
   scene(S::Zestrels_MNG_Cake, "the cake decoration is not built yet");
 
