@@ -1,9 +1,11 @@
 #include "cutting/knife_controll.h"
 
 #include "components/click_event.h"
+#include "cutting/cut_fruit_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
+#include "platform/render/sprite.h"
 #include "platform/tween/tween.h"
 
 using namespace zs;
@@ -114,6 +116,8 @@ void KnifeControll::ActiveKnifeRotate(Vec3 _Pos, int _CountLoop, Action _Fruit) 
   }));
 }
 
-void KnifeControll::NotifyBowlCut() {}
+void KnifeControll::NotifyBowlCut() {
+  if (CutFruitManager* m = CutFruitManager::ST_Instance.get()) m->ActiveCut();
+}
 
 ZS_COMPONENT(KnifeControll)

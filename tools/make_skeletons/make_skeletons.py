@@ -66,6 +66,7 @@ PALETTE = {
     "cream": ("#FFF6E3", "#F0E0C0", "#8A7350"),
     "wood": ("#C98B52", "#9C6436", "#5E3A1E"),
     "skin": ("#FFD6B8", "#E8B08C", "#9A6446"),
+    "steel": ("#DCE3EA", "#AFBAC6", "#55616E"),
 }
 # One line style, in skeleton units (pages are drawn at textureScale, so lines scale with them).
 LINE = {"outline": 12, "detail": 6}
