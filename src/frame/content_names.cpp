@@ -32,12 +32,8 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
     n.NotYet(Kind::Scene, zs::EnumName(s), why);
   };
   using S [[maybe_unused]] = DataCtr::FRUIT_SCENE;
-  scene(S::Zestrels_MNG_Baking, "the baking activity is not built yet");
-  scene(S::Zestrels_MNG_Cake, "the cake decoration is not built yet");
 
   using F = DataCtr::FruitTemplate;
   auto family = [&](F f, const char* why) { n.NotYet(Kind::Template, DataCtr::FruitTemplatePath(f, "*"), why); };
   family(F::Cooking, "the fruits' cutting sets come with the cutting activity");
-  family(F::Baking, "the pies come with the baking activity");
-  family(F::CakeDecor, "the cakes come with the cake decoration");
 });
