@@ -1,0 +1,262 @@
+// The bowl arrangement through the pointer path: the finger cut line counts only when its three
+// check areas are crossed in order within one press; pieces taken from the bowl, dropped on
+// the board or sent back; leaves pulled off beyond 50 units; the grape bunch emptied onto the
+// plate; the holder carried to the plate.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "components/click_event.h"
+#include "cutting/cut_fruit_manager.h"
+#include "cutting/cut_fruits_controlls.h"
+#include "cutting/fruit_parts.h"
+#include "tests/cutting/cut_kit.h"
+
+using namespace zs;
+
+namespace {
+
+/// A piece that notes the manager's forwarded calls.
+class RecordPiece : public CutFruitsControll {
+ public:
+  int cuts = 0, leaves = 0, ends = 0;
+  void EndCut() override { ++cuts; }
+  void EndLeaveTheLeaf() override { ++leaves; }
+  void EndCutAllFruits() override { ++ends; }
+};
+
+struct Bowl : cut_kit::Kit {
+  CutFruitManager* manager = nullptr;
+  BoxCollider2D* board = nullptr;
+  BoxCollider2D* plate = nullptr;
+  GameObject* bowl = nullptr;
+  GameObject* holder = nullptr;
+
+  Bowl() {
+    GameObject* m = Obj("CutFruitManager");
+    manager = m->AddComponent<CutFruitManager>();
+    board = Box("Board", {0, 0, 0}, {400, 300});
+    plate = Box("Plate", {400, -250, 0}, {200, 150});
+    bowl = Obj("Bowl", true, nullptr, {-400, -250, 0});
+    bowl->AddComponent<BoxCollider2D>()->size = {160, 120};
+    manager->m_EventBowl = bowl->AddComponent<ClickEvent>();
+    manager->m_BoxChoppingBoard = board;
+    manager->m_BoxPlate = plate;
+    manager->m_TransHandPick = Obj("HandPick", false)->transform();
+    manager->m_LineTutorial = Obj("LineTutorial", false);
+    holder = Obj("Holder", true, nullptr, {0, 0, -1});
+    BoxCollider2D* hb = holder->AddComponent<BoxCollider2D>();
+    hb->size = {200, 200};
+    hb->enabled(false);
+    holder->AddComponent<ClickEvent>();
+    holder->AddComponent<FruitsCutCompleteControll>();
+    manager->m_TransFruitsCutComplete = holder->transform();
+  }
+  BoxCollider2D* Box(const std::string& name, Vec3 at, Vec2 size) {
+    BoxCollider2D* b = Obj(name, true, nullptr, at)->AddComponent<BoxCollider2D>();
+    b->size = size;
+    return b;
+  }
+  /// Three check areas 100 apart along y, from the top.
+  void CheckAreas() {
+    for (int i = 0; i < 3; ++i)
+      manager->m_ListBoxCheckCutLine.push_back(
+          Box("Check" + std::to_string(i), {0, 100.f - 100.f * float(i), 0}, {60, 60}));
+  }
+  /// Pieces in the bowl (the bowl's contents object lists them).
+  template <class P>
+  std::vector<P*> Pieces(int n) {
+    GameObject* fruits = Obj("Fruits");
+    CutFruits* cf = fruits->AddComponent<CutFruits>();
+    cf->m_FruitsComplete = Obj("AllDone", false);
+    manager->m_Fruits = fruits;
+    std::vector<P*> out;
+    for (int i = 0; i < n; ++i) {
+      GameObject* go = Obj("Piece" + std::to_string(i), true, fruits->transform(), {-400, -250, 0});
+      SpriteRenderer* rd = go->AddComponent<SpriteRenderer>();
+      P* p = go->AddComponent<P>();
+      p->m_ListRd = {rd};
+      p->m_TransPosInChoppingBoard = Obj("OnBoard", true, nullptr, {0, 20, 0})->transform();
+      p->m_TransPosInPlate = Obj("OnPlate", true, nullptr, {400, -250, 0})->transform();
+      cf->m_ListFruitActive.push_back(go->transform());
+      out.push_back(p);
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(BowlCutLine, CompletesOnlyWhenTheThreeAreasAreCrossedInOrderWithinOnePress) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Vec3>> presses;  // each one press along its points
+    int cuts;
+  };
+  const Vec3 a0{0, 100, 0}, a1{0, 0, 0}, a2{0, -100, 0}, off{300, 300, 0};
+  const Case cases[] = {
+      {"top to bottom in one press", {{a0, a1, a2}}, 1},
+      {"with points between and around", {{off, a0, {0, 50, 0}, a1, {0, -50, 0}, a2}}, 1},
+      {"out of order", {{a1, a0, a2}}, 0},
+      {"bottom to top", {{a2, a1, a0}}, 0},
+      {"split over two presses", {{a0, a1}, {a2}}, 0},
+      {"lifted and started again from the first", {{a0, a1}, {a0, a1, a2}}, 1},
+      {"the first two only", {{a0, a1, off}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bowl b;
+    b.CheckAreas();
+    RecordPiece* piece = b.Obj("Piece")->AddComponent<RecordPiece>();
+    b.manager->m_CutFruitsCtr = piece;
+    b.tw.Step();
+    b.manager->StartCheckCutLine();
+    for (const auto& press : c.presses) b.Stroke(press);
+    EXPECT_EQ(piece->cuts, c.cuts);
+    EXPECT_EQ(b.manager->m_IsCheckCutLine, c.cuts == 0) << "the check stops once complete";
+  }
+}
+
+TEST(BowlCutLine, OverlappingAreasCountInTheSameFrame) {
+  Bowl b;
+  for (int i = 0; i < 3; ++i) b.manager->m_ListBoxCheckCutLine.push_back(b.Box("Check", {0, 0, 0}, {60, 60}));
+  RecordPiece* piece = b.Obj("Piece")->AddComponent<RecordPiece>();
+  b.manager->m_CutFruitsCtr = piece;
+  b.tw.Step();
+  b.manager->StartCheckCutLine();
+  b.Push(PointerOp::Down, {0, 0, 0});
+  b.tw.Step();
+  EXPECT_EQ(piece->cuts, 1);
+}
+
+TEST(BowlPieces, TheBowlHandsOutPiecesOnlyInStep1AndWhilePiecesAreLeft) {
+  Bowl b;
+  auto pieces = b.Pieces<CutAppleControll>(2);
+  b.tw.Step();
+  // Pressed on the bowl and released outside the board: back with the bowl's order.
+  b.Stroke({{-400, -250, 0}, {-300, 250, 0}, {-350, 300, 0}});
+  EXPECT_EQ(b.manager->m_CutFruitsCtr.get(), pieces[0]);
+  EXPECT_EQ(pieces[0]->transform()->position(), Vec3(-400, -250, 0));
+  EXPECT_EQ(pieces[0]->m_ListRd[0]->sortingOrder(), CutPieceControll::kLayerBowl);
+  // Dropped on the board: Step2, placed on the board.
+  b.Stroke({{-400, -250, 0}, {-200, -100, 0}, {50, 40, 0}});
+  EXPECT_EQ(b.manager->p_Step, CutFruitManager::STEP::Step2);
+  EXPECT_EQ(pieces[0]->transform()->position(), Vec3(0, 20, 0));
+  // While a piece is on the board the bowl gives nothing.
+  b.Stroke({{-400, -250, 0}, {-300, 0, 0}});
+  EXPECT_EQ(b.manager->m_CutFruitsCtr.get(), pieces[0]);
+  EXPECT_EQ(pieces[1]->transform()->position(), Vec3(-400, -250, 0));
+  // After the last piece neither.
+  b.manager->ActiveNextFruits();
+  b.manager->ActiveNextFruits();
+  b.Stroke({{-400, -250, 0}, {-300, 0, 0}});
+  EXPECT_EQ(b.manager->m_CutFruitsCtr.get(), pieces[0]);
+  EXPECT_TRUE(b.manager->CheckAllCompleteFruits());
+}
+
+TEST(BowlPieces, AReleaseWhileAnotherPieceIsOnTheBoardLeavesThePieceWhereItWasDropped) {
+  Bowl b;
+  auto pieces = b.Pieces<CutAppleControll>(1);
+  pieces[0]->gameObject()->AddComponent<BoxCollider2D>()->size = {100, 100};
+  b.tw.Step();
+  b.manager->p_Step = CutFruitManager::STEP::Step2;
+  b.Push(PointerOp::Down, {-400, -250, 0});  // a press on the piece itself
+  b.tw.Step();
+  b.Push(PointerOp::Move, {-200, 200, 0});
+  b.tw.Step();
+  b.Push(PointerOp::Up, {-200, 200, 0});
+  b.tw.Step();
+  const Vec3 at = pieces[0]->transform()->position();
+  EXPECT_NEAR(at.x, -200, 0.01);
+  EXPECT_NEAR(at.y, 200, 0.01);
+}
+
+TEST(BowlLeaves, ALeafComesOffOnlyWhenDraggedMoreThan50Units) {
+  struct Case {
+    const char* what;
+    Vec3 to;
+    bool off;
+  };
+  for (const Case& c : {Case{"50 units", {50, 0, 0}, false}, Case{"51 units", {51, 0, 0}, true},
+                        Case{"dragged away and back", {10, 10, 0}, false}}) {
+    SCOPED_TRACE(c.what);
+    Bowl b;
+    RecordPiece* piece = b.Obj("Piece")->AddComponent<RecordPiece>();
+    b.manager->m_CutFruitsCtr = piece;
+    GameObject* leaf = b.Obj("Leaf", true, nullptr, {0, 0, 0});
+    BoxCollider2D* box = leaf->AddComponent<BoxCollider2D>();
+    box->size = {40, 40};
+    box->enabled(false);
+    leaf->AddComponent<ClickEvent>();
+    leavesControll* lc = leaf->AddComponent<leavesControll>();
+    lc->m_LeaveTheLeaf = b.Obj("LeafLying", false);
+    b.tw.Step();
+    lc->Init();
+    EXPECT_TRUE(box->enabled());
+    b.Stroke({{0, 0, 0}, {200, 0, 0}, c.to});
+    EXPECT_EQ(piece->leaves, c.off ? 1 : 0);
+    EXPECT_EQ(leaf->activeSelf(), !c.off);
+    EXPECT_EQ(lc->m_LeaveTheLeaf->activeSelf(), c.off);
+    if (!c.off) EXPECT_EQ(leaf->transform()->position(), Vec3(0, 0, 0)) << "springs back";
+    EXPECT_FALSE(b.manager->m_TransHandPick->gameObject()->activeSelf());
+  }
+}
+
+TEST(BowlGrape, EachGrapeDroppedOnThePlateShowsThereAndTheLastEndsTheArrangement) {
+  Bowl b;
+  auto pieces = b.Pieces<CutGrapeControll>(1);
+  CutGrapeControll* bunch = pieces[0];
+  BoxCollider2D* own = bunch->gameObject()->AddComponent<BoxCollider2D>();
+  own->size = {200, 200};
+  own->enabled(false);
+  bunch->m_Box = own;
+  for (int i = 0; i < 2; ++i) {
+    bunch->m_ListTransGrapeC.push_back(
+        b.Obj("Grape", true, bunch->transform(), {-420.f + 40 * float(i), -250, -1})->transform());
+    bunch->m_ListGrapeCComplete.push_back(b.Obj("GrapeOnPlate", false));
+  }
+  b.tw.Step();
+  b.Stroke({{-400, -250, 0}, {-100, -50, 0}, {0, 0, 0}});  // from the bowl onto the board
+  ASSERT_EQ(b.manager->p_Step, CutFruitManager::STEP::Step2);
+  EXPECT_TRUE(own->enabled());
+  EXPECT_FALSE(b.board->enabled());
+  // The first grape dropped beside the plate goes back onto the bunch.
+  const Vec3 grape0 = bunch->m_ListTransGrapeC[0]->position();
+  b.Stroke({{0, 20, 0}, {100, -100, 0}, {200, 200, 0}});
+  EXPECT_EQ(bunch->m_ListTransGrapeC[0]->position(), grape0);
+  EXPECT_FALSE(b.manager->m_TransHandPick->gameObject()->activeSelf());
+  b.Stroke({{0, 20, 0}, {200, -100, 0}, {400, -250, 0}});
+  EXPECT_TRUE(bunch->m_ListGrapeCComplete[0]->activeSelf());
+  EXPECT_FALSE(bunch->m_ListTransGrapeC[0]->gameObject()->activeSelf());
+  EXPECT_EQ(b.manager->p_Step, CutFruitManager::STEP::Step2);
+  b.Stroke({{0, 20, 0}, {200, -100, 0}, {420, -240, 0}});
+  EXPECT_TRUE(bunch->m_ListGrapeCComplete[1]->activeSelf());
+  EXPECT_EQ(b.manager->p_Step, CutFruitManager::STEP::Step3);
+}
+
+TEST(BowlHolder, CompletesOnlyOnThePlateAndOnlyInStep2) {
+  struct Case {
+    const char* what;
+    CutFruitManager::STEP step;
+    Vec3 drop;
+    bool done;
+  };
+  using S = CutFruitManager::STEP;
+  for (const Case& c : {Case{"on the plate in Step2", S::Step2, {400, -250, 0}, true},
+                        Case{"beside the plate", S::Step2, {-300, 250, 0}, false},
+                        Case{"on the plate in Step1", S::Step1, {400, -250, 0}, false}}) {
+    SCOPED_TRACE(c.what);
+    Bowl b;
+    RecordPiece* piece = b.Obj("Piece")->AddComponent<RecordPiece>();
+    b.manager->m_CutFruitsCtr = piece;
+    b.tw.Step();
+    b.manager->ActiveFruitsCutComplete();
+    b.manager->p_Step = c.step;
+    b.Stroke({{0, 0, 0}, {100, -100, 0}, c.drop});
+    EXPECT_EQ(piece->ends, c.done ? 1 : 0);
+    EXPECT_EQ(b.manager->p_Step == S::Step3, c.done);
+    if (c.done) EXPECT_EQ(b.holder->transform()->position(), b.plate->transform()->position());
+    if (!c.done && c.step == S::Step2) EXPECT_EQ(b.holder->transform()->position(), Vec3(0, 0, -1)) << "back";
+  }
+}
