@@ -89,12 +89,15 @@ Routine PlayBaking(RouteGoal) {
   };
   co_await Until{pieReady};
   co_await WaitSeconds(0.3f);
-  if (ClickEvent* tap = pie->m_ClickCtrBaking.get()) co_await DragScreen(ScreenOf(tap->transform()), ScreenOf(tap->transform()), 0.f);
+  if (ClickEvent* tap = pie->m_ClickCtrBaking.get())
+    co_await DragScreen(ScreenOf(tap->transform()), ScreenOf(tap->transform()), 0.f);
 
   co_await WaitDoor(true);
-  if (auto* oven = World::Get().FindObjectOfType<MachineBakingCtr>()) co_await SwipeDoor(oven->m_CheckDragCtr.get(), true);
+  if (auto* oven = World::Get().FindObjectOfType<MachineBakingCtr>())
+    co_await SwipeDoor(oven->m_CheckDragCtr.get(), true);
   co_await WaitDoor(false);
-  if (auto* oven = World::Get().FindObjectOfType<MachineBakingCtr>()) co_await SwipeDoor(oven->m_CheckDragCtr.get(), false);
+  if (auto* oven = World::Get().FindObjectOfType<MachineBakingCtr>())
+    co_await SwipeDoor(oven->m_CheckDragCtr.get(), false);
 }
 
 Routine PlayCake(RouteGoal) {

@@ -144,8 +144,7 @@ void BakingManager::AllPiecesPlaced() {
 
 void BakingManager::WaitClickCake() {
   p_Status = Status::WaitClickCake;
-  if (TutorialCtr* hand = Hand(); hand && m_PosTutorialClickCake)
-    hand->ActiveClick(m_PosTutorialClickCake->position());
+  if (TutorialCtr* hand = Hand(); hand && m_PosTutorialClickCake) hand->ActiveClick(m_PosTutorialClickCake->position());
 }
 
 void BakingManager::ClickBaking(Action _Action) {
@@ -160,16 +159,17 @@ void BakingManager::MoveToMachine() {
   if (m_ListTransPosCam.size() < 3 || !m_ListTransPosCam[1] || !m_ListTransPosCam[2]) return;
   CameraZoomCtr* zoom = CameraZoomCtr::ST_Instance.get();
   if (!zoom) return;
-  zoom->ZoomCamera(m_ListTransPosCam[1]->position(), zoom->p_SizeDefault(), Bind(this, [this] {
-                     Camera* cam = m_MainCam.get();
-                     Transform* stop = m_ListTransPosCam[2].get();
-                     if (!cam || !stop) return;
-                     Vec3 to = stop->position();
-                     to.z = cam->transform()->position().z;
-                     Tweens::DOMove(cam->transform(), to, kMoveToMachineSeconds)
-                         .SetEase(Ease::Linear)
-                         .OnComplete(Bind(this, [this] { InitMachine(); }));
-                   }));
+  zoom->ZoomCamera(
+      m_ListTransPosCam[1]->position(), zoom->p_SizeDefault(), Bind(this, [this] {
+        Camera* cam = m_MainCam.get();
+        Transform* stop = m_ListTransPosCam[2].get();
+        if (!cam || !stop) return;
+        Vec3 to = stop->position();
+        to.z = cam->transform()->position().z;
+        Tweens::DOMove(cam->transform(), to, kMoveToMachineSeconds).SetEase(Ease::Linear).OnComplete(Bind(this, [this] {
+          InitMachine();
+        }));
+      }));
 }
 
 void BakingManager::InitMachine() {

@@ -258,13 +258,15 @@ void MachineBakingCtr::Awake() {
 }
 
 void MachineBakingCtr::WaitOpenMachine() {
-  if (CheckDragCtr* door = m_CheckDragCtr.get()) door->StartCheckDragDown(Unowned([] {
+  if (CheckDragCtr* door = m_CheckDragCtr.get())
+    door->StartCheckDragDown(Unowned([] {
       if (BakingManager* m = Manager()) m->OpenMachine();
     }));
 }
 
 void MachineBakingCtr::WaitCloseMachine() {
-  if (CheckDragCtr* door = m_CheckDragCtr.get()) door->StartCheckDragUp(Unowned([] {
+  if (CheckDragCtr* door = m_CheckDragCtr.get())
+    door->StartCheckDragUp(Unowned([] {
       if (BakingManager* m = Manager()) m->CloseMachine();
     }));
 }

@@ -338,8 +338,7 @@ void AnimShowDecor::Awake() {
 
 void AnimShowDecor::OnEnable() {
   for (size_t i = 0; i < m_ListRd.size() && i < m_ListColorDefault.size(); ++i)
-    if (Renderer* r = m_ListRd[i].get())
-      food_draw::TweenColor(r, m_ListColorDefault[i], m_Speed).SetEase(Ease::Linear);
+    if (Renderer* r = m_ListRd[i].get()) food_draw::TweenColor(r, m_ListColorDefault[i], m_Speed).SetEase(Ease::Linear);
 }
 
 ZS_COMPONENT(PastryBagCtr)

@@ -36,9 +36,9 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   n.Required("CakeDecorManager", "m_BgFinish");
   n.Required("PastryBagCtr", "m_Skin");
   n.Required("PastryBagCtr", "m_ClickEvent", "ClickEvent");
-  for (const std::string* clip : {&CakeDecorManager::ClipCream, &CakeDecorManager::ClipCreamEnd,
-                                  &CakeDecorManager::ClipFinalMusic, &CakeDecorManager::ClipAppear,
-                                  &CakeDecorManager::ClipGoodJob})
+  for (const std::string* clip :
+       {&CakeDecorManager::ClipCream, &CakeDecorManager::ClipCreamEnd, &CakeDecorManager::ClipFinalMusic,
+        &CakeDecorManager::ClipAppear, &CakeDecorManager::ClipGoodJob})
     n.Clip("CakeDecorManager", "AudioMNFruit", *clip);
   for (int i = 1; i <= CakeDecorManager::kComboCount; ++i)
     n.Clip("CakeDecorManager", "AudioMNFruit", CakeDecorManager::ClipCombo + std::to_string(i));
@@ -49,8 +49,8 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   for (Fruit_Name f : {Fruit_Name::Apple, Fruit_Name::Banana})
     n.Template(DataCtr::FruitTemplatePath(F::Baking, std::string(zs::EnumName(f))), "BakingManager", "BakingFruitCtr");
   const std::pair<Fruit_Name, const char*> cakes[] = {{Fruit_Name::Banana, "CakeDecorBananaCtr"},
-                                                       {Fruit_Name::Strawberry, "CakeDecorStrawberryCtr"},
-                                                       {Fruit_Name::Cherries, "CakeDecorCherriesCtr"}};
+                                                      {Fruit_Name::Strawberry, "CakeDecorStrawberryCtr"},
+                                                      {Fruit_Name::Cherries, "CakeDecorCherriesCtr"}};
   for (auto& [fruit, decorator] : cakes)
     n.Template(DataCtr::FruitTemplatePath(F::CakeDecor, std::string(zs::EnumName(fruit))), "CakeDecorManager",
                decorator);
