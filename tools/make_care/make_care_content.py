@@ -124,7 +124,7 @@ def skeleton_rows():
         prop("care_rain", "care_sky", None, None, "Rain",
              [{"bone": "Drops", "translate": [[0, 0, 40], [0.5, 0, -40]]}, {"slot": "RainCloud", "color": [[0, "#9AA4B8FF"]]},
               {"bone": "RainCloud", "motion": "pulse", "amount": 2}],
-             parts=[{"name": "Drops", "group": "rain_drops", "size": [360, 420], "y": -240},
+             parts=[{"name": "Drops", "group": "rain_drops", "size": [560, 660], "y": -330},
                     {"name": "RainCloud", "group": "raincloud", "size": [520, 220]}], duration=0.5),
         prop("care_steam", "care_sky", "steam", [400, 280], "Rise",
              [{"bone": "Steam", "translate": [[0, 0, 0], [1.5, 0, 60]]}, {"slot": "Steam", "color": [[0, "#FFFFFF00"], [0.4, "#FFFFFFC0"], [1.5, "#FFFFFF00"]]}],
@@ -142,7 +142,7 @@ def skeleton_rows():
         prop("care_atomizer", "care_tools", None, None, "Zestrels_Atomizer_Spray",
              [{"bone": "Trigger", "rotate": [[0, 0], [0.15, 18], [0.3, 0]]}],
              parts=[{"name": "Bottle", "group": "bottle", "size": [280, 360]},
-                    {"name": "Trigger", "group": "trigger", "size": [80, 120], "x": 40, "y": 110}],
+                    {"name": "Trigger", "group": "trigger", "size": [80, 120], "x": 60, "y": 60}],
              duration=0.6, events=[{"name": "Atomizer-Puff", "time": 0.15}]),
         prop("care_hand", "care_tools", "hand", [260, 390], "Idle", [{"bone": "Hand", "motion": "pulse", "amount": 2}], duration=2.0),
         prop("care_insect", "care_pests", None, None, "Crawl",
@@ -323,10 +323,10 @@ def scene():
 
     dews = [obj("Dew" + str(i + 1), (1400, 100), [ske("care_drop", "Idle", 10), spine(),
             {"type": "ItemCrossAndDewCtr", "m_IsDew": True, "m_RD": "Dew" + str(i + 1)},
-            {"type": "CircleCollider2D", "radius": 40, "isTrigger": True}], active=False) for i in range(6)]
+            {"type": "CircleCollider2D", "radius": 40, "isTrigger": True}], active=False, scale=0.6) for i in range(6)]
     marks = [obj("Mark" + str(i + 1), (1400, 100), [ske("care_mark", "Idle", 10), spine(),
              {"type": "ItemCrossAndDewCtr", "m_IsDew": False, "m_RD": "Mark" + str(i + 1)},
-             {"type": "CircleCollider2D", "radius": 60, "isTrigger": True}], active=False) for i in range(6)]
+             {"type": "CircleCollider2D", "radius": 60, "isTrigger": True}], active=False, scale=0.7) for i in range(6)]
     objects += dews + marks
     insects = [obj("Insect" + str(i + 1), (1400, 100), [ske("care_insect", "Crawl", 12), {"type": "Insect"},
                {"type": "CircleCollider2D", "radius": 55, "isTrigger": True}], active=False, scale=0.8) for i in range(6)]
@@ -356,7 +356,7 @@ def scene():
         {"type": "ItemTakecareCtr", "m_ClickEvent": "Sprinkler", "m_Particle": "Sprinkler/Spray", "m_IsRotateActive": True,
          "m_ValueRotateActive": -30, "m_ValueRotateStart": 0, "m_Size": [1, 1, 1]},
         {"type": "AnimSprinklerCtr", "m_ItemTakeCtr": "Sprinkler", "m_Particle": "Sprinkler/Spray"},
-    ], children=[spray("Spray", (170, 90), -115, [350, 450], [0.9, 1.1], [14, 22], [0.55, 0.8, 1, 1], 50, 25, [0, -700], "Sprinkler"),
+    ], children=[spray("Spray", (170, 90), -80, [350, 450], [0.9, 1.1], [14, 22], [0.55, 0.8, 1, 1], 50, 25, [0, -700], "Sprinkler"),
                  check((300, -120), [300, 360])], active=False))
     objects.append(obj("Umbrella", tool_at, [
         ske("care_umbrella", "Idle", 30), tool_click(),
