@@ -57,6 +57,8 @@ total=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')
 per=$(( total / ${#harnesses[@]} ))
 [ "$per" -ge 1 ] || per=1
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+# Leaks inside system libraries that are theirs to fix (each entry says why it stays).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/fuzz/lsan.supp}
 crashed=0
 summary=()
 for h in "${harnesses[@]}"; do
