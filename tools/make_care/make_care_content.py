@@ -145,6 +145,7 @@ def skeleton_rows():
                     {"name": "Trigger", "group": "trigger", "size": [80, 120], "x": 60, "y": 60}],
              duration=0.6, events=[{"name": "Atomizer-Puff", "time": 0.15}]),
         prop("care_hand", "care_tools", "hand", [260, 390], "Idle", [{"bone": "Hand", "motion": "pulse", "amount": 2}], duration=2.0),
+        prop("care_hint", "care_tools", "hand_point", [280, 410], "Idle", [{"bone": "Hand_point", "motion": "pulse", "amount": 0}]),
         prop("care_insect", "care_pests", None, None, "Crawl",
              [{"bone": "Legs", "motion": "sway", "amount": 10}, {"bone": "Body", "motion": "sway", "amount": 4}],
              parts=[{"name": "Legs", "group": "bug_legs", "size": [170, 110]},
@@ -422,7 +423,7 @@ def scene():
             {"type": "SpriteRenderer", "sprite": {"shape": "circle", "size": [4, 4], "fill": [1, 1, 1, 0], "ppu": 1},
              "sortingOrder": 50},
             {"type": "MN_Hand", "p_ClickType": "INFINITE"}],
-            children=[obj("Picture", (40, -150), [ske("care_hand", "Idle", 50)], scale=0.6)], active=False)]))
+            children=[obj("Picture", (0, -110), [ske("care_hint", "Idle", 50)], scale=0.6)], active=False)]))
     objects.append(obj("Tutorial", comps=[{"type": "TutorialCtr", "Hand": "TutorialRoot/TutorialHand"}]))
 
     objects += [obj("MusicOpen", comps=[{"type": "AudioSource", "clip": "audio/Garden-Open", "volume": 0.5, "playOnAwake": False}]),
