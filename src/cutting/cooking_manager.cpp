@@ -42,10 +42,6 @@ void CookingManager::Awake() {
   if (!ST_Instance) ST_Instance = this;
 }
 
-void CookingManager::OnDestroy() {
-  if (ST_Instance.get() == this) ST_Instance.reset();
-}
-
 void CookingManager::Start() {
   if (CSceneTransitionManager* tr = CSceneTransitionManager::Instance()) tr->CloseAllTransitions(0);
   Init();

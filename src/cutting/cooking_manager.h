@@ -116,7 +116,6 @@ class CookingManager : public zs::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   bool WantsUpdate() const override { return false; }
   static void Fields(zs::FieldList<CookingManager>& f);
 
