@@ -43,6 +43,8 @@ bool EffectBBCtr::UsesPicture(Fruit_Name _FruitName) {
 
 void EffectBBCtr::Init(Fruit_Name _FruitName) {
   const std::string fruit(EnumName(_FruitName));
+  m_Fruit = _FruitName;
+  m_HasFruit = true;
   if (!UsesPicture(_FruitName)) {
     if (SpineControll* anim = m_AnimBBFruitCtr.get()) {
       anim->gameObject()->SetActive(true);
@@ -56,6 +58,9 @@ void EffectBBCtr::Init(Fruit_Name _FruitName) {
 }
 
 void EffectBBCtr::Fly(const PointStartEnd& path, float seconds, bool linear) {
+  // A skeleton in a hidden group is built only once shown: the skin goes on again here.
+  if (m_HasFruit && !UsesPicture(m_Fruit))
+    if (SpineControll* anim = m_AnimBBFruitCtr.get()) anim->ChangeSkin(SkinPrefix + std::string(EnumName(m_Fruit)));
   StartEffectFall();
   m_playable = true;
   Transform* from = path.p_TransStart.get();

@@ -58,6 +58,8 @@ class EffectBBCtr : public zs::Component {
  private:
   void Fly(const PointStartEnd& path, float seconds, bool linear);
   bool m_HasStart = false;
+  Fruit_Name m_Fruit = Fruit_Name::Apple;
+  bool m_HasFruit = false;
 };
 
 class EffectBBManager : public zs::Component {

@@ -181,7 +181,15 @@ void Bird::BeginFlight() {
   m_StartTime = Time::time();
   m_ChimBay = p_Chimbay;
   m_Vacham = m_chimbitat = m_Chimbaydi = m_IsTutorial = m_IsActive = m_IsUpdateSoundHappy = false;
+  Face(p_Position.x - transform()->position().x);
   ChangeAnim(ANIM_BIRD::Zestrels_TakeCare_Chim_Bay, true);
+}
+
+void Bird::Face(float dx) {
+  // The drawing looks to the left.
+  Vec3 s = transform()->localScale();
+  s.x = std::fabs(s.x) * (dx > 0 ? -1.f : 1.f);
+  transform()->localScale(s);
 }
 
 void Bird::OnPointerDown(const PointerEventData&) {

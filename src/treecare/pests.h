@@ -141,6 +141,8 @@ class Bird : public zs::Component {
  private:
   void Touch(zs::Collider2D* other);
   void OnLanded();
+  /// Turns the bird towards a move of `dx` along x.
+  void Face(float dx);
   bool m_Started = false;
 };
 

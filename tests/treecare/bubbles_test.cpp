@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include "components/spine_controll.h"
+#include "platform/skeleton/skeleton.h"
 #include "platform/tween/tween.h"
 #include "treecare/treecare_support.h"
 
@@ -35,6 +37,21 @@ TEST(Balloons, CherriesAndGrapeShowTheirPictureTheOthersTheSkeletonSkin) {
     for (const char* child : {"Balloon", "GrapeBB", "CherriesBB"})
       EXPECT_EQ(ActiveChild("BB1", child), std::string(child) == c.shown) << c.fruit << " " << child;
     EXPECT_TRUE(tw.Errors().empty()) << c.fruit;
+  }
+}
+
+TEST(Balloons, AFlightShowsTheFruitsSkin) {
+  for (const char* fruit : {"Strawberry", "Mango"}) {
+    test::TestWorld tw;
+    ManagerTakecare* m = care_test::OpenFirstTask(tw, fruit, 2);
+    ASSERT_NE(m, nullptr);
+    m->EndTakecare();
+    tw.Step(2);
+    EffectBBCtr* bb = m->m_EffectBBManager->m_ListBBCtr[0].get();
+    ASSERT_TRUE(bb->m_AnimBBFruitCtr && bb->m_AnimBBFruitCtr->p_Skele);
+    const Skin* skin = bb->m_AnimBBFruitCtr->p_Skele->skeleton()->skin();
+    ASSERT_NE(skin, nullptr) << fruit;
+    EXPECT_EQ(skin->name, "Balloon_" + std::string(fruit));
   }
 }
 
