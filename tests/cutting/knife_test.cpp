@@ -10,6 +10,7 @@
 #include "cutting/knife_controll.h"
 #include "cutting/knife_cooking_ctr.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -160,4 +161,29 @@ TEST_F(Knives, ChopsRunOverTwiceTheHalfLengthThenTheKnifeGoes) {
     EXPECT_EQ(Round(k->transform()->position()), c.end);
     EXPECT_NEAR(k->transform()->eulerAngles().z, c.angle, 0.01);
   }
+}
+
+TEST_F(Knives, RockingCutMovesAtConstantSpeedRocksThenTheKnifeGoesBackAndHides) {
+  KnifeControll* k = MakeBowlKnife();
+  int rocking = 0;
+  float rockedAt = -1;
+  const float t0 = Time::time();
+  k->ActiveKnifeRotate({300, 0, 0}, 4, Unowned([&] {
+                         ++rocking;
+                         rockedAt = Time::time() - t0;
+                       }));
+  EXPECT_FALSE(k->m_IsDrag);
+  tw.StepSeconds(0.5f);  // 500 units at 500 a second, Linear: halfway
+  EXPECT_NEAR(k->transform()->position().x, 50, 10);
+  tw.StepSeconds(0.85f);  // arrived (1 s), upright (0.3 s): the rocking has begun
+  EXPECT_EQ(rocking, 1);
+  EXPECT_NEAR(rockedAt, 1.3f, 0.05f);
+  EXPECT_EQ(Round(k->transform()->position()), (Vec3{300, 0, 0}));
+  EXPECT_TRUE(k->gameObject()->activeSelf());
+  tw.StepSeconds(0.8f);  // four swings of 0.2 s
+  EXPECT_EQ(rocking, 1);
+  EXPECT_FALSE(k->gameObject()->activeSelf());
+  EXPECT_FALSE(k->m_BoxKnife->enabled());
+  EXPECT_EQ(Round(k->transform()->position()), (Vec3{-200, 0, 0}));  // back at its resting place
+  EXPECT_FLOAT_EQ(k->transform()->eulerAngles().z, 15);
 }
