@@ -70,7 +70,9 @@ void ManagerTakecare::Awake() {
   m_Camera = Camera::main();
   // Tree care comes after activities that leave big assets behind.
   Resources::UnloadUnusedAssets();
-  StopAllSoundST();
+  // Only a bank that exists already (one left playing): asking for the instance here would
+  // make a second bank before the scene's own has woken.
+  if (AudioMNFruit* bank = AudioMNFruit::m_Instance.get()) bank->StopAllAudioST();
 }
 
 void ManagerTakecare::OnDestroy() {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "audio/audio_mn.h"
 #include "frame/data_ctr.h"
 #include "menus/ui_controll_fruits.h"
 #include "platform/core/transform.h"
@@ -78,6 +79,7 @@ TEST(TaskOrder, TheTreeGrowsBeforeAnyTaskAndTheIconShowsWithTheFirst) {
   int insects = 0;
   for (int i = 1; i <= 6; ++i) insects += care_test::Shown("Insect" + std::to_string(i));
   EXPECT_EQ(insects, 6);
+  EXPECT_EQ(World::Get().FindObjectsOfType<AudioMNFruit>().size(), 1u) << "the scene's own bank, no second one";
   EXPECT_TRUE(tw.Errors().empty());
 }
 

@@ -307,6 +307,7 @@ def scene():
     objects.append(obj("Main Camera", (0, 0, -10), [{"type": "Camera", "orthographicSize": 768,
                                                       "backgroundColor": [116 / 255, 241 / 255, 1, 0]}]))
     objects[-1]["tag"] = "MainCamera"
+    objects.append(obj("AudioMNFruit", comps=[{"type": "AudioMNFruit"}]))
     # Registered before the manager asks for the fruit's name (first run goes in scene order).
     objects.append(obj("FruitVoices", comps=[{"type": "AudioClipGetter", "p_AudioClipList": ["audio/Fruit-" + f for f in FRUITS]}]))
     objects.append(obj("Plane", (700, 640), [ske("care_plane", "Fly", -60), {"type": "maybay", "VTmay1": "PlaneStart1",
@@ -440,7 +441,6 @@ def scene():
         "m_RainCtr": "Rain", "m_TrPosInitItemTakecare": "ToolStart", "m_TimerActiveTutorial": 4,
         "m_EffectBBManager": "Bubbles"}]))
     objects.append(obj("AudioManager", comps=[{"type": "AudioManager"}, {"type": "AudioMN"}]))
-    objects.append(obj("AudioMNFruit", comps=[{"type": "AudioMNFruit"}]))
     objects.append(obj("AudioClipData", comps=[{"type": "AudioClipData", "m_ListAudioClip": ["audio/" + c for c in CLIPS_BANK],
                                                 "m_ListNameAudioClipTrim": []}]))
     objects.append({"template": "UI_Controll"})
