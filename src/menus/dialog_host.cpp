@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/utilities.h"
+#include "menus/control_menu_fruits.h"
 #include "menus/dialog_notification.h"
 #include "menus/gate_dialog_verify.h"
 #include "platform/content/fields.h"
@@ -89,6 +90,8 @@ void UIFruitsManager::ShowDialogNotification(const std::string& message, float t
 
 void UIFruitsManager::HideDialogNotification() { OnHidePanel(PanelMessage); }
 
-void UIFruitsManager::SetMenuBlockTouch(bool /*block*/) {}
+void UIFruitsManager::SetMenuBlockTouch(bool block) {
+  if (ControlMenuFruits* menu = ControlMenuFruits::Instance()) menu->IsBlockTouch(block);
+}
 
 ZS_COMPONENT(UIFruitsManager)
