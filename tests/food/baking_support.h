@@ -68,6 +68,13 @@ struct Activity {
     return int(std::count_if(tw.Trace().begin(), tw.Trace().end(),
                              [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
   }
+  /// Trace lines holding every one of `needles`.
+  int CountAll(const std::vector<std::string>& needles) const {
+    return int(std::count_if(tw.Trace().begin(), tw.Trace().end(), [&](const std::string& l) {
+      return std::all_of(needles.begin(), needles.end(),
+                         [&](const std::string& n) { return l.find(n) != std::string::npos; });
+    }));
+  }
   /// The sound clips started, in order.
   std::vector<std::string> Sounds(const std::string& prefix = "") const {
     std::vector<std::string> out;

@@ -65,7 +65,8 @@ TEST(CakeDecor, EachFruitDecoratesItsCakeOrTheBananaOne) {
     ASSERT_NE(Decor(), nullptr) << zs::EnumName(c.chosen);
     EXPECT_EQ(Decor()->gameObject()->name().rfind(c.cake, 0), 0u) << zs::EnumName(c.chosen);
     EXPECT_TRUE(a.tw.Errors().empty()) << zs::EnumName(c.chosen);
-    EXPECT_FALSE(a.tw.HasTrace("\"loop\":true,\"obj\":\"AudioMNFruit\"")) << "no background music";
+    EXPECT_EQ(a.CountAll({"\"ev\":\"sound\"", "\"obj\":\"AudioMNFruit\"", "\"loop\":true"}), 0)
+        << "no background music";
   }
 }
 
