@@ -82,22 +82,43 @@ def tree_rows(fruit):
 
 
 def icon_row(fruit):
-    """The fruit on the tree: a placeholder character until the shared fruit rows are in."""
-    c = COLOR[fruit]
+    """The fruit on the tree: the shared fruit character with one animation per mood."""
     pre = "Zestrels_" + fruit + "_Takecare_"
+
+    def face(eyes, mouth, d):
+        return [{"slot": "Eyes", "attachment": eyes}, {"slot": "Mouth", "attachment": mouth}]
+
     moods = {
-        "Hot": [{"bone": "Body", "motion": "sway", "amount": 6}, {"bone": "Body", "motion": "pulse", "amount": 4}],
-        "Cold": [{"bone": "Body", "rotate": [[0, 0], [0.1, 4], [0.2, -4], [0.3, 4], [0.4, -4], [0.5, 0]]}],
-        "Bug": [{"bone": "Body", "motion": "bounce", "amount": 16}],
-        "Bird": [{"bone": "Body", "motion": "sway", "amount": 10}],
-        "Benh": [{"bone": "Body", "scale": [[0, 1, 1], [0.75, 1.06, 0.9], [1.5, 1, 1]]}],
-        "Fun": [{"bone": "Body", "motion": "bounce", "amount": 30}, {"bone": "Body", "motion": "pulse", "amount": 6}],
+        # Too hot: squints, pants and fans itself.
+        "Hot": [{"bone": "Body", "motion": "sway", "amount": 4}, {"bone": "Body", "motion": "pulse", "amount": 3},
+                {"bone": "HandR", "rotate": [[0, 0], [0.25, 35], [0.5, 0], [0.75, 35], [1.0, 0], [1.25, 35], [1.5, 0]]}]
+               + face([[0, "Closed", "stepped"], [0.6, "Eyes", "stepped"], [1.2, "Closed", "stepped"]], [[0, "Open", "stepped"]], 1.5),
+        # Cold: shivers with its hands held in.
+        "Cold": [{"bone": "Body", "rotate": [[0, 0], [0.1, 4], [0.2, -4], [0.3, 4], [0.4, -4], [0.5, 0], [1.5, 0]]},
+                 {"bone": "HandL", "translate": [[0, 0, 0], [0.3, 14, 10], [1.2, 14, 10], [1.5, 0, 0]]},
+                 {"bone": "HandR", "translate": [[0, 0, 0], [0.3, -14, 10], [1.2, -14, 10], [1.5, 0, 0]]}]
+                + face([[0, "Closed", "stepped"]], [[0, "O", "stepped"]], 1.5),
+        # Bugs: jumps with its hands up.
+        "Bug": [{"bone": "Body", "motion": "bounce", "amount": 16},
+                {"bone": "HandL", "translate": [[0, 0, 0], [0.3, -10, 40], [1.2, -10, 40], [1.5, 0, 0]]},
+                {"bone": "HandR", "translate": [[0, 0, 0], [0.3, 10, 40], [1.2, 10, 40], [1.5, 0, 0]]}]
+               + face([[0, "Eyes", "stepped"]], [[0, "O", "stepped"]], 1.5),
+        # Birds: waves them away.
+        "Bird": [{"bone": "Body", "motion": "sway", "amount": 8},
+                 {"bone": "HandR", "translate": [[0, 0, 0], [0.2, 10, 50], [1.3, 10, 50], [1.5, 0, 0]]},
+                 {"bone": "HandR", "rotate": [[0.2, 0], [0.45, 30], [0.7, -20], [0.95, 30], [1.2, -20], [1.5, 0]]}]
+                + face([[0, "Eyes", "stepped"]], [[0, "Open", "stepped"]], 1.5),
+        # Sick: droops, eyes closed.
+        "Benh": [{"bone": "Body", "scale": [[0, 1, 1], [0.75, 1.06, 0.9], [1.5, 1, 1]]},
+                 {"bone": "Body", "rotate": [[0, 0], [0.75, -6], [1.5, 0]]}]
+                + face([[0, "Closed", "stepped"]], [[0, "Mouth", "stepped"]], 1.5),
+        # Well again: happy jumps, hands up.
+        "Fun": [{"bone": "Body", "motion": "bounce", "amount": 30}, {"bone": "Body", "motion": "pulse", "amount": 5},
+                {"bone": "HandL", "translate": [[0, 0, 0], [0.3, -12, 50], [1.2, -12, 50], [1.5, 0, 0]]},
+                {"bone": "HandR", "translate": [[0, 0, 0], [0.3, 12, 50], [1.2, 12, 50], [1.5, 0, 0]]}]
+               + face([[0, "Happy", "stepped"]], [[0, "Open", "stepped"]], 1.5),
     }
-    return {"name": "care_icon_" + low(fruit),
-            "_about": "Temporary placeholder until the shared fruit character lands; then like fruit_" + low(fruit) + ".",
-            "parts": [{"name": "Body", "shape": "circle", "size": [200, 200], "color": c, "y": 100},
-                      {"name": "Eyes", "shape": "ellipse", "size": [90, 30], "color": "#3B2314", "parent": "Body", "y": 20},
-                      {"name": "Mouth", "shape": "ellipse", "size": [50, 16], "color": "#7A1E1E", "parent": "Body", "y": -30}],
+    return {"name": "care_icon_" + low(fruit), "like": "fruit_" + low(fruit),
             "animations": [{"name": pre + m, "duration": 1.5, "loop": True, "motions": moods[m],
                             "events": [{"name": clip, "time": 0.1}]} for m, clip in MOODS.items()]}
 
