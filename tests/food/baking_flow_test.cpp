@@ -56,8 +56,7 @@ TEST(BakingFlow, StatesInOrderFromThePlateToTheStoryboard) {
   ASSERT_EQ(pie->p_ListData().size(), 6u);
   EXPECT_EQ(m->p_Status, Status::WaitClickGetFruit);
   EXPECT_EQ(m->m_ListPointTutorialDragFruit.size(), 6u) << "one drag hint per piece";
-  EXPECT_EQ(a.CountAll({"\"ev\":\"sound\"", "\"obj\":\"AudioMNFruit\"", "\"loop\":true"}), 1)
-      << "a background track";
+  EXPECT_EQ(a.CountAll({"\"ev\":\"sound\"", "\"obj\":\"AudioMNFruit\"", "\"loop\":true"}), 1) << "a background track";
 
   // The first piece: None while it follows the finger and hops; a second press hands out nothing.
   const BakingData& first = pie->p_ListData()[0];
