@@ -20,6 +20,11 @@ void CutPeelFruitCtr::StartC() {
   Hint(m_Postutorial1);
 }
 
+void CutPeelFruitCtr::PickFruitsComplete() {
+  ShowWhole();
+  SetUpKnifeCutPeel();
+}
+
 void CutPeelFruitCtr::ActiveHandTutorial() { Hint(m_Postutorial1); }
 
 void CutPeelFruitCtr::SetUpKnifeCutPeel() { ArmPeel(m_ListPointCheckCutPeel, m_IndexCutPeel); }
@@ -89,6 +94,10 @@ void CutAppleCtr::StartC() {
   CutPeelFruitCtr::StartC();
 }
 
+void CutAppleCtr::ShowWhole() {
+  if (Transform* skin = m_TransSkin.get()) skin->gameObject()->SetActive(true);
+}
+
 void CutAppleCtr::SetUpKnifeVer() { ArmLine(m_ListPointCheckCut, m_CountCut, true); }
 
 void CutAppleCtr::ShowPeeled() {
@@ -141,6 +150,8 @@ void CutMangoCtr::StartC() {
   SetColorDot(m_ColorDot1, m_ColorDot2);
   CutPeelFruitCtr::StartC();
 }
+
+void CutMangoCtr::ShowWhole() { Show(m_Mango); }
 
 void CutMangoCtr::SetUpKnifeHor() { ArmLine(m_ListPointCheckCut, m_CountCut, false); }
 

@@ -39,7 +39,8 @@ class CutPeelFruitCtr : public CutFruitsCtr {
   /// Next peel line.
   int m_IndexCutPeel = 0;
 
-  void PickFruitsComplete() override { SetUpKnifeCutPeel(); }
+  /// The carried fruit now lies on the board (ShowWhole), and peel line m_IndexCutPeel arms.
+  void PickFruitsComplete() override;
   void ActiveHandTutorial() override;
   void EndCut(const std::string& _Name) override;
 
@@ -72,6 +73,9 @@ class CutPeelFruitCtr : public CutFruitsCtr {
   void CompleteCutFruits() override { CutFruitsCtr::CompleteCutFruits(); }
   /// After the third strip: the peeled fruit shows (and the strips go).
   virtual void ShowPeeled() = 0;
+  /// The whole fruit's picture on the board, shown when the carried fruit arrives (the
+  /// carried one goes with its pickup).
+  virtual void ShowWhole() = 0;
   /// The knife lines, by m_CountCut.
   virtual void CutFruit1() = 0;
   virtual void CutFruit2() = 0;
@@ -99,6 +103,7 @@ class CutAppleCtr : public CutPeelFruitCtr {
   void CutFruit1() override;
   void CutFruit2() override;
   void SetUpKnife() override { SetUpKnifeVer(); }
+  void ShowWhole() override;
   /// Zoom and cover, then ending A.
   void ResultCutFruits() override;
 };
@@ -122,6 +127,7 @@ class CutMangoCtr : public CutPeelFruitCtr {
   void CutFruit1() override;
   void CutFruit2() override;
   void SetUpKnife() override { SetUpKnifeHor(); }
+  void ShowWhole() override;
   /// Zoom and cover, then ending C.
   void ResultCutFruits() override;
 };

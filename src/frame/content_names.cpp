@@ -33,7 +33,9 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   };
   using S [[maybe_unused]] = DataCtr::FRUIT_SCENE;
 
-  using F = DataCtr::FruitTemplate;
-  auto family = [&](F f, const char* why) { n.NotYet(Kind::Template, DataCtr::FruitTemplatePath(f, "*"), why); };
-  family(F::Cooking, "the fruits' cutting sets come with the cutting activity");
+  // Kept for the next family of per-fruit templates to come (the list may be empty).
+  using F [[maybe_unused]] = DataCtr::FruitTemplate;
+  [[maybe_unused]] auto family = [&](F f, const char* why) {
+    n.NotYet(Kind::Template, DataCtr::FruitTemplatePath(f, "*"), why);
+  };
 });

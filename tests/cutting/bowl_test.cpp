@@ -198,7 +198,9 @@ TEST(BowlLeaves, ALeafComesOffOnlyWhenDraggedMoreThan50Units) {
     EXPECT_EQ(piece->leaves, c.off ? 1 : 0);
     EXPECT_EQ(leaf->activeSelf(), !c.off);
     EXPECT_EQ(lc->m_LeaveTheLeaf->activeSelf(), c.off);
-    if (!c.off) EXPECT_EQ(leaf->transform()->position(), Vec3(0, 0, 0)) << "springs back";
+    if (!c.off) {
+      EXPECT_EQ(leaf->transform()->position(), Vec3(0, 0, 0)) << "springs back";
+    }
     EXPECT_FALSE(b.manager->m_TransHandPick->gameObject()->activeSelf());
   }
 }
@@ -256,7 +258,10 @@ TEST(BowlHolder, CompletesOnlyOnThePlateAndOnlyInStep2) {
     b.Stroke({{0, 0, 0}, {100, -100, 0}, c.drop});
     EXPECT_EQ(piece->ends, c.done ? 1 : 0);
     EXPECT_EQ(b.manager->p_Step == S::Step3, c.done);
-    if (c.done) EXPECT_EQ(b.holder->transform()->position(), b.plate->transform()->position());
-    if (!c.done && c.step == S::Step2) EXPECT_EQ(b.holder->transform()->position(), Vec3(0, 0, -1)) << "back";
+    if (c.done) {
+      EXPECT_EQ(b.holder->transform()->position(), b.plate->transform()->position());
+    } else if (c.step == S::Step2) {
+      EXPECT_EQ(b.holder->transform()->position(), Vec3(0, 0, -1)) << "back";
+    }
   }
 }

@@ -37,12 +37,7 @@ struct Armed {
   char kind;    // 'P' peel line, 'V' vertical, 'H' horizontal
   int index;    // entry of the controller's line list
   float delay;  // seconds from the previous report (cut finished, pick, first run)
-  bool operator==(const Armed&) const = default;
 };
-
-std::ostream& operator<<(std::ostream& o, const Armed& a) {
-  return o << a.kind << a.index << " after " << a.delay << " s";
-}
 
 struct FruitRun : cut_kit::Kit {
   CutFruitsCtr* ctr = nullptr;
