@@ -14,6 +14,7 @@
 #include "components/spine_controll.h"
 #include "frame/data_ctr.h"
 #include "menus/menus_support.h"
+#include "menus/ui_controll_fruits.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
@@ -284,6 +285,26 @@ TEST_F(MainMenu, TreeAndBookEntriesSaveTheFruitAndLeadOn) {
     EXPECT_EQ(CountTrace(T(), kFadeExpand), 1);
     T().StepSeconds(1.f);
     EXPECT_TRUE(T().HasTrace(std::string("\"name\":\"") + c.scene + "\""));
+  }
+}
+
+TEST_F(MainMenu, HomeGoesToTheTitleUntilAFruitIsChosenThenReopensTheMenu) {
+  struct Case {
+    bool choose;
+    const char* scene;
+  } cases[] = {{false, "Zestrels_Intro"}, {true, "Zestrels_Menu"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Open(0);
+    if (c.choose) TapAt(ScreenOf(Box("Apple")->m_PosZoomCamWaitIntro->gameObject()));
+    UIControllFruits* ui = UIControllFruits::Instance();
+    ASSERT_TRUE(ui && ui->m_BtnHome->activeInHierarchy());
+    ASSERT_TRUE(menus_test::Tap(T(), ui->m_BtnHome.get()));  // arms it
+    ASSERT_TRUE(menus_test::Tap(T(), ui->m_BtnHome.get()));
+    EXPECT_EQ(CountTrace(T(), kFadeExpand), 1);
+    T().StepSeconds(1.f);
+    EXPECT_EQ(T()->activeSceneName(), c.scene);
+    EXPECT_EQ(CountTrace(T(), "\"ev\":\"scene\",\"name\":\"Zestrels_MenuCooking\""), 0);
   }
 }
 

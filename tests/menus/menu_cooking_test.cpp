@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include "components/small_behaviours.h"
 #include "menus/menus_support.h"
@@ -171,6 +172,15 @@ TEST_F(CookingMenu, NextAfterTheWatermelonReopensWithTheApple) {
   ASSERT_NE(ctr, nullptr);
   EXPECT_EQ(ctr->m_FruitName, EnumCollectionFruit::Fruit_Name::Apple);
   EXPECT_EQ(CountTrace(T(), "\"ev\":\"scene\",\"name\":\"Zestrels_MenuCooking\""), 1);
+}
+
+TEST(CookingScene, EverySkinFromTool1ToTool5IsDrawnAndNoOther) {
+  zs::test::TestWorld tw;
+  zs::GameObject* go = tw->CreateObject("Scene", nullptr, false);
+  MenuCookingDataCtr* scene = go->AddComponent<MenuCookingDataCtr>();
+  std::set<std::string> drawn;
+  for (int i = 0; i < 200; ++i) drawn.insert(scene->GetNameSkinRD());
+  EXPECT_EQ(drawn, (std::set<std::string>{"Tool_1", "Tool_2", "Tool_3", "Tool_4", "Tool_5"}));
 }
 
 }  // namespace
