@@ -199,5 +199,28 @@ class AnimShowDecor : public zs::Component {
   static void Fields(zs::FieldList<AnimShowDecor>& f);
 };
 
+// Step records for data-driven decorations; no step reads them yet (the decorators build their
+// steps in code).
+struct DataCakeDecor1 {
+  zs::Ref<zs::Transform> p_TransPos;
+  float p_Size = 1;
+  int p_Layer = 0;
+  std::vector<zs::Ref<zs::GameObject>> p_ListSkin;
+};
+struct DataCakeDecor2 {
+  zs::Vec3 p_Pos{0, 0, 0};
+  float p_Size = 1;
+  int p_Layer = 0;
+  zs::Ref<zs::GameObject> p_SkinStart;
+  zs::Ref<zs::GameObject> p_SkinEnd;
+};
+struct StepCakeDecor {
+  std::vector<DataCakeDecor1> p_ListData;
+};
+struct CakeDecor {
+  std::vector<StepCakeDecor> p_ListStep;
+  zs::Ref<zs::GameObject> p_ObjectEnd;
+};
+
 ZS_ENUM_TRAITS(PastryBagCtr::Status, ZS_CAKE_TOOL_STATUS_LIST)
 ZS_ENUM_TRAITS(GetFruitsDecorCtr::Status, ZS_CAKE_TOOL_STATUS_LIST)
