@@ -308,4 +308,16 @@ TEST_F(MainMenu, HomeGoesToTheTitleUntilAFruitIsChosenThenReopensTheMenu) {
   }
 }
 
+TEST_F(MainMenu, APageHitTestChoosesTheFirstBoxUnderAPoint) {
+  Open(0);
+  MenuChildFruits* page = menu->GetMainObject();
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->CheckHitBoxs({0, 300, 0})) << "the sky holds no fruit";
+  EXPECT_FALSE(menu->IsBlockTouch());
+  ClickBoxEvent* banana = Box("Banana");
+  ASSERT_TRUE(page->CheckHitBoxs(banana->m_PosZoomCamWaitIntro->position()));
+  EXPECT_TRUE(menu->IsBlockTouch());
+  EXPECT_EQ(CountTrace(T(), SoundLine("Fruit-Banana")), 1);
+}
+
 }  // namespace
