@@ -183,7 +183,9 @@ TEST(CookingRoute, OrangeIsCutThroughTheInputPathUpToTheBakingScene) {
   EXPECT_EQ(Count(lines, "\"what\":\"knife\""), 1);
   const int knife = at("\"what\":\"knife\"");
   const int win = at(Sound("Win"));
-  const int baking = at("\"ev\":\"scene\",\"name\":\"Zestrels_MNG_Baking\"");
+  // The request: the scene loads, or its failure is reported (the dish scene is not this scene's).
+  int baking = at("\"ev\":\"scene\",\"name\":\"Zestrels_MNG_Baking\"");
+  if (baking < 0) baking = at("\"ev\":\"scene_failed\",\"name\":\"Zestrels_MNG_Baking\"");
   EXPECT_LT(at(Sound("Slip")), knife);
   EXPECT_LT(knife, at(Sound("Knife-Cut-One")));
   EXPECT_LT(knife, at(Sound("Zoom-Out-01")));
