@@ -6,13 +6,15 @@
 //   Zestrels_Menu         reaches cook and story routes when it comes back after the story,
 //                         care routes when it comes back after tree care; otherwise turns the
 //                         pages until the goal's fruit shows and taps the fruit (cook), its tree
-//                         (care) or its book (story); for tv it taps the TV.
+//                         (care) or its book (story); for tv it taps the TV; for gate it taps
+//                         the promotion picture and answers the parental gate.
 //   Zestrels_MenuCooking  taps the plate of the goal's dish.
 #include <cmath>
 #include <functional>
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/play_menus2.h"
 #include "components/click_event.h"
 #include "flow/scene_transition.h"
 #include "menus/control_menu_fruits.h"
@@ -90,6 +92,13 @@ Routine PlayMenu(RouteGoal goal) {
 
   if (goal.kind == "tv") {
     co_await TapObject("TVBtn");
+    co_return;
+  }
+  if (goal.kind == "gate") {
+    // The promotion picture shows once its list and picture have arrived.
+    co_await WaitForObject("PromoteImg", 0.3f);
+    co_await TapObject("PromoteImg");
+    co_await PlayGate(goal);
     co_return;
   }
   if (goal.kind != "cook" && goal.kind != "care" && goal.kind != "story") co_return;
