@@ -6,9 +6,12 @@
 
 #include "audio/audio_mn.h"
 #include "frame/data_ctr.h"
+#include "menus/tutorial_ctr.h"
 #include "menus/ui_controll_fruits.h"
 #include "platform/core/transform.h"
 #include "treecare/bubbles.h"
+#include "treecare/care_tools.h"
+#include "treecare/pests.h"
 #include "treecare/treecare_support.h"
 
 using namespace zs;
@@ -186,4 +189,64 @@ TEST(Buttons, NextFruitReloadsForTheFollowingFruit) {
   tw.StepSeconds(3.f);
   EXPECT_EQ(CountTrace(tw, "\"ev\":\"scene\",\"name\":\"Zestrels_Takecare\""), 2);
   EXPECT_TRUE(care_test::StepUntil(tw, 10, [] { return care_test::Shown("Tree_Banana"); }));
+}
+
+namespace {
+TutorialCtr* Hint() { return TutorialCtr::ST_Instance(); }
+bool HintShown() { return Hint() && Hint()->Hand && Hint()->Hand->activeSelf(); }
+}  // namespace
+
+TEST(Hints, APressHidesTheHintItComesBackAfterAReleaseAndTheIdleTime) {
+  test::TestWorld tw;
+  ManagerTakecare* m = care_test::OpenFirstTask(tw, "Apple", 0);
+  ASSERT_NE(m, nullptr);
+  tw.Step(2);
+  ASSERT_NE(Hint(), nullptr);
+  EXPECT_TRUE(HintShown()) << "the sprinkler task shows its drag hint as it opens";
+  EXPECT_FALSE(Hint()->m_HandCtr->IsClick());
+  care_test::Finger f{tw};
+  f.Down({0, -700, 0});  // on the grass, away from the tool
+  EXPECT_FALSE(HintShown());
+  tw.StepSeconds(m->m_TimerActiveTutorial + 1);
+  EXPECT_FALSE(HintShown()) << "not while the finger stays down";
+  f.Up();
+  tw.StepSeconds(m->m_TimerActiveTutorial - 0.1f);
+  EXPECT_FALSE(HintShown());
+  tw.StepSeconds(0.2f);
+  ASSERT_TRUE(HintShown());
+  EXPECT_FALSE(Hint()->m_HandCtr->IsClick()) << "the tool lies outside the tree: drag it there";
+
+  // With the tool inside the tree's zone the hint taps on the tool instead.
+  m->m_TakecareActive->transform()->position(care_test::Pos("PosCenter"));
+  f.Tap({0, -700, 0});
+  tw.StepSeconds(m->m_TimerActiveTutorial + 0.2f);
+  ASSERT_TRUE(HintShown());
+  EXPECT_TRUE(Hint()->m_HandCtr->IsClick());
+}
+
+TEST(Hints, TheUmbrellaHintWaitsForTheRainToStop) {
+  test::TestWorld tw;
+  ManagerTakecare* m = care_test::OpenFirstTask(tw, "Apple", 1);
+  ASSERT_NE(m, nullptr);
+  tw.Step(1);
+  EXPECT_FALSE(HintShown()) << "the rain is still moving in";
+  ASSERT_TRUE(care_test::StepUntil(tw, 2, [m] { return !m->m_RainCtr->p_IsMove(); }));
+  tw.Step(1);
+  EXPECT_TRUE(HintShown());
+  EXPECT_FALSE(Hint()->m_HandCtr->IsClick());
+  EXPECT_FALSE(m->m_RainCtr->p_ActionTutorial) << "a one-time action";
+}
+
+TEST(Hints, TheInsectHintTapsBesideTheLastInsectStillOnTheTree) {
+  test::TestWorld tw;
+  ManagerTakecare* m = care_test::OpenFirstTask(tw, "Apple", 2);
+  ASSERT_NE(m, nullptr);
+  EXPECT_FALSE(HintShown());
+  tw.StepSeconds(m->m_TimerActiveTutorial + 0.2f);
+  ASSERT_TRUE(HintShown()) << "idle timing runs from the start of the task";
+  EXPECT_TRUE(Hint()->m_HandCtr->IsClick());
+  Vec3 want = m->m_ListInsect.back()->transform()->position() + Vec3{30, -30, 0};
+  Vec3 at = Hint()->m_ParentDefault->position();
+  EXPECT_NEAR(at.x, want.x, 0.01f);
+  EXPECT_NEAR(at.y, want.y, 0.01f);
 }
