@@ -56,7 +56,7 @@ void CheckCutCtr::InitGetPeel(Transform* _PointStart, Transform* _PointEnd, floa
     const Vec3 start = _PointStart->position();
     const float endY = _PointEnd->position().y;
     Transform* parent = tpl->transform()->parent();
-    for (int k = 0;; ++k) {
+    for (int k = 0; k < CheckCutManager::kMaxDots; ++k) {
       const Vec3 p{start.x, start.y - float(k) * _Dis, start.z};
       if (!(p.y > endY)) break;
       GameObject* dot = Instantiate(tpl, parent);

@@ -1,6 +1,7 @@
 #include "cutting/check_cut_manager.h"
 
 #include <limits>
+#include <string>
 
 #include "cutting/anim_dot_ctr.h"
 #include "cutting/cooking_manager.h"
@@ -9,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
@@ -91,8 +93,11 @@ void CheckCutManager::LayOut(Transform* _PointStart, Transform* _PointEnd, float
   const Vec3 end = _PointEnd->position();
   tpl->transform()->eulerAngles({0, 0, _IsVer ? 0.f : 90.f});
   Transform* parent = tpl->transform()->parent();
-  // The end point never gets a dot; a spacing of 0 or less would never reach it.
-  const int maxDots = _DisDot > 0 ? 100000 : 1;
+  // The end point never gets a dot. A spacing of 0 or less never gets there: one dot only, so
+  // a bad line in content cannot hang the game.
+  const int maxDots = _DisDot > 0 ? kMaxDots : 1;
+  if (_DisDot <= 0)
+    Log::Warning("CheckCutManager: dot spacing " + std::to_string(_DisDot) + " is not above 0; one dot");
   for (int k = 0; k < maxDots; ++k) {
     Vec3 p = _IsVer ? Vec3{start.x, start.y - float(k) * _DisDot, start.z}
                     : Vec3{start.x + float(k) * _DisDot, start.y, start.z};

@@ -42,6 +42,8 @@ class CheckCutManager : public zs::Component {
   static constexpr float kTimeTutorialBack = 0.3f;
   /// Seconds between two rounds of the dots' drop animation.
   static constexpr float kTimeDotTutorial = 1.0f;
+  /// Most dots one line gets (a guard against absurd content).
+  static constexpr int kMaxDots = 10000;
 
   /// The scene's tracer: set at creation when no live one exists, cleared when destroyed.
   static inline zs::Ref<CheckCutManager> ST_Instance;

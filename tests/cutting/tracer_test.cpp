@@ -113,6 +113,7 @@ TEST_F(Tracer, DotsAreLaidOutFromTheStartNeverOnTheEnd) {
     Vec3 from, to;
     bool vertical;
     std::vector<float> expected;  // y of vertical dots, x of horizontal ones
+    float spacing = 80;
   };
   const Case cases[] = {
       {"vertical 300 to 0", {50, 300, 0}, {50, 0, 0}, true, {300, 220, 140, 60}},
@@ -120,10 +121,12 @@ TEST_F(Tracer, DotsAreLaidOutFromTheStartNeverOnTheEnd) {
       {"vertical start below the end", {0, 0, 0}, {0, 300, 0}, true, {}},
       {"horizontal 0 to 250", {0, -40, 0}, {250, -40, 0}, false, {0, 80, 160, 240}},
       {"horizontal start right of the end", {100, 0, 0}, {0, 0, 0}, false, {}},
+      {"spacing 0 (never reaching the end)", {0, 300, 0}, {0, 0, 0}, true, {300}, 0},
+      {"spacing 100", {0, 300, 0}, {0, 0, 0}, true, {300, 200, 100}, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Arm(c.from, c.to, c.vertical);
+    Arm(c.from, c.to, c.vertical, c.spacing);
     tw.Step();
     EXPECT_EQ(DotCoords(c.vertical), c.expected);
     for (size_t i = 0; i < tracer->m_ListDot.size(); ++i) {
@@ -137,11 +140,11 @@ TEST_F(Tracer, DotsAreLaidOutFromTheStartNeverOnTheEnd) {
       EXPECT_EQ(anim->m_RdSkin0_1->color(), (Color{1, 0.5f, 0, 1}));
     }
   }
-  // Each new line threw the old one's dots away.
+  // Each new line threw the old one's dots away: only the last line's are left.
   tw.Step();
   int dots = 0;
   World::Get().ForEachObject([&](GameObject* go) { dots += go->name().rfind("Dot", 0) == 0 && go->name() != "Dot"; });
-  EXPECT_EQ(dots, 0);
+  EXPECT_EQ(dots, int(tracer->m_ListDot.size()));
 }
 
 TEST_F(Tracer, DotsPopInOneByOneAndTheKnifeIsArmedAfterTheLast) {
