@@ -56,6 +56,18 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   n.Object("scenes/Zestrels_Takecare", "CheckRain", "UmbrellaCtr::m_NameBoxCheckRain", "BoxCollider2D");
   n.Object("scenes/Zestrels_Takecare", HandInsectCtr::NameHand, "Insect and Bird contacts", "HandInsectCtr");
 
+  // What the autoplay player of tree care (src/app/play_care.cpp) finds by name.
+  const std::string scene = "scenes/Zestrels_Takecare", player = "the autoplay player of tree care";
+  n.Object(scene, "Sprinkler", player, "AnimSprinklerCtr");
+  n.Object(scene, "Umbrella", player, "UmbrellaCtr");
+  n.Object(scene, "Atomizer", player, "AnimAtomizerCtr");
+  n.Object(scene, "Rain/HintPoint", player);
+  for (int i = 1; i <= M::kSumInsect; ++i) n.Object(scene, "Insect" + std::to_string(i), player, "Insect");
+  for (int i = 1; i <= 3; ++i) n.Object(scene, "Bird" + std::to_string(i), player, "Bird");
+  for (std::string_view fruit : zs::EnumTraits<Fruit_Name>::names)
+    n.Object("Resources/" + DataCtr::FruitTemplatePath(DataCtr::FruitTemplate::Tree, std::string(fruit)), "PosCenter",
+             player);
+
   for (std::string_view anim : zs::EnumTraits<Bird::ANIM_BIRD>::names)
     n.Animation(At::Field("Bird", "m_AnimControll"), anim);
   n.State(At::Field("HandInsectCtr", "m_Animator"), HandInsectCtr::TriggerActive);
