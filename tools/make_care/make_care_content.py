@@ -4,7 +4,7 @@
 the nine jumping-fruit templates (Resources/EffectFruitJump/EffectFruitJump<Fruit>.json) and the
 scene (scenes/Zestrels_Takecare.json). The drawings are assets/art/care_*.svg.
 
-Run from the repository root after editing, then regenerate the skeletons:
+Run after editing (--check only reports files that differ, exit 1), then regenerate the skeletons:
   python3 tools/make_care/make_care_content.py
   python3 tools/make_skeletons/make_skeletons.py --only $(python3 tools/make_care/make_care_content.py --names)
 """
@@ -468,26 +468,42 @@ def scene():
     return {"scene": "Zestrels_Takecare", "objects": objects}
 
 
-def write(path, doc):
-    path = os.path.join(ASSETS, path)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+def outputs():
+    """Every file this tool writes, as {path under assets/: text}."""
+    out = {"skeletons/tables/care.json": {"_about": "Tree care (written by tools/make_care/make_care_content.py).",
+                                          "skeletons": skeleton_rows()}}
+    for f in FRUITS:
+        out["Resources/Tree/Tree_%s.json" % f] = tree_template(f)
+        out["Resources/EffectFruitJump/EffectFruitJump%s.json" % f] = jump_template(f)
+    out["scenes/Zestrels_Takecare.json"] = scene()
+    return {path: json.dumps(doc, indent=1) + "\n" for path, doc in out.items()}
 
 
 def main():
-    rows = skeleton_rows()
     if "--names" in sys.argv:
-        print(",".join(r["name"] for r in rows))
-        return
-    write("skeletons/tables/care.json", {"_about": "Tree care (written by tools/make_care/make_care_content.py).",
-                                         "skeletons": rows})
-    for f in FRUITS:
-        write("Resources/Tree/Tree_%s.json" % f, tree_template(f))
-        write("Resources/EffectFruitJump/EffectFruitJump%s.json" % f, jump_template(f))
-    write("scenes/Zestrels_Takecare.json", scene())
+        print(",".join(r["name"] for r in skeleton_rows()))
+        return 0
+    files = outputs()
+    if "--check" in sys.argv:
+        stale = []
+        for path, text in sorted(files.items()):
+            try:
+                with open(os.path.join(ASSETS, path), encoding="utf-8") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(path)
+        for path in stale:
+            print("assets/%s: differs from what tools/make_care/make_care_content.py writes" % path, file=sys.stderr)
+        return 1 if stale else 0
+    for path, text in files.items():
+        full = os.path.join(ASSETS, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
