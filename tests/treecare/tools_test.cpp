@@ -6,6 +6,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/particles.h"
 #include "platform/skeleton/skeleton.h"
+#include "platform/tween/tween.h"
 #include "treecare/care_tools.h"
 #include "treecare/treecare_support.h"
 
@@ -29,24 +30,35 @@ std::vector<ItemCrossAndDewCtr*> PlacedDews(ManagerTakecare* m) {
 float Alpha(ItemCrossAndDewCtr* d) { return d->m_RD->p_Skele->skeleton()->color.a; }
 }  // namespace
 
-TEST(Dews, SeventhHitRemovesADropAndCountsItOnce) {
-  test::TestWorld tw;
-  ManagerTakecare* m = care_test::OpenFirstTask(tw, "Apple", 0);
-  ASSERT_NE(m, nullptr);
-  tw.Step(2);
-  auto dews = PlacedDews(m);
-  ASSERT_EQ(dews.size(), 6u) << "one drop on each of the first six insect spots";
-  EXPECT_EQ(m->m_CountCheckCrossOrSprinkle, 5);
-  ItemCrossAndDewCtr* d = dews[0];
-  for (int hit = 1; hit <= 6; ++hit) d->OnParticleCollision(nullptr);
-  EXPECT_TRUE(d->gameObject()->activeSelf());
-  EXPECT_NEAR(Alpha(d), 0.4f, 1e-4f) << "fades with its strength";
-  EXPECT_EQ(m->m_IndexCheckCrossOrSprinkle, 0);
-  d->OnParticleCollision(nullptr);
-  EXPECT_FALSE(d->gameObject()->activeSelf());
-  EXPECT_EQ(m->m_IndexCheckCrossOrSprinkle, 1);
-  for (int hit = 0; hit < 5; ++hit) d->OnParticleCollision(nullptr);
-  EXPECT_EQ(m->m_IndexCheckCrossOrSprinkle, 1) << "counted once";
+TEST(Dews, SeventhHitRemovesADropOrAMarkAndCountsItOnce) {
+  struct Case {
+    int task;
+    bool dew;
+  };
+  for (Case c : {Case{0, true}, Case{4, false}}) {
+    test::TestWorld tw;
+    ManagerTakecare* m = care_test::OpenFirstTask(tw, "Apple", c.task);
+    ASSERT_NE(m, nullptr);
+    tw.Step(2);
+    auto& list = c.dew ? m->m_ListDews : m->m_ListCross;
+    std::vector<ItemCrossAndDewCtr*> placed;
+    for (auto& d : list)
+      if (d && d->gameObject()->activeInHierarchy()) placed.push_back(d.get());
+    ASSERT_EQ(placed.size(), 6u) << "one on each of the first six insect spots";
+    EXPECT_EQ(m->m_CountCheckCrossOrSprinkle, 5);
+    ItemCrossAndDewCtr* d = placed[0];
+    EXPECT_EQ(d->m_IsDew, c.dew);
+    EXPECT_EQ(Tweens::IsTweening(d->transform()), c.dew) << "only a drop drips";
+    for (int hit = 1; hit <= 6; ++hit) d->OnParticleCollision(nullptr);
+    EXPECT_TRUE(d->gameObject()->activeSelf());
+    EXPECT_NEAR(Alpha(d), 0.4f, 1e-4f) << "fades with its strength";
+    EXPECT_EQ(m->m_IndexCheckCrossOrSprinkle, 0);
+    d->OnParticleCollision(nullptr);
+    EXPECT_FALSE(d->gameObject()->activeSelf());
+    EXPECT_EQ(m->m_IndexCheckCrossOrSprinkle, 1);
+    for (int hit = 0; hit < 5; ++hit) d->OnParticleCollision(nullptr);
+    EXPECT_EQ(m->m_IndexCheckCrossOrSprinkle, 1) << "counted once";
+  }
 }
 
 TEST(Dews, RemovingTheLastDropEndsTheHotTaskWithoutTheSprinkler) {
