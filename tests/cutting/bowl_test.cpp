@@ -4,6 +4,7 @@
 // plate; the holder carried to the plate.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "cutting/cut_fruit_manager.h"
 #include "cutting/cut_fruits_controlls.h"
 #include "cutting/fruit_parts.h"
+#include "cutting/knife_controll.h"
 #include "tests/cutting/cut_kit.h"
 
 using namespace zs;
@@ -264,4 +266,47 @@ TEST(BowlHolder, CompletesOnlyOnThePlateAndOnlyInStep2) {
       EXPECT_EQ(b.holder->transform()->position(), Vec3(0, 0, -1)) << "back";
     }
   }
+}
+
+TEST(BowlApple, TheKnifeRocksWhileTheAppleTurnsFourHalfTurnsThenTheFirstLineIsShown) {
+  Bowl b;
+  auto pieces = b.Pieces<CutAppleControll>(1);
+  CutAppleControll* apple = pieces[0];
+  GameObject* skin = b.Obj("Skin", true, apple->transform());
+  apple->m_Skin = skin->transform();
+  apple->m_TransPosKnife1 = b.Obj("KnifeAt", true, nullptr, {40, 120, 0})->transform();
+  for (int i = 0; i < 4; ++i) apple->m_ListMaskApple.push_back(b.Obj("Mask" + std::to_string(i), false));
+  apple->m_ListTransPosLine = {b.Obj("Line0", true, nullptr, {-30, 0, 0})->transform(),
+                               b.Obj("Line1", true, nullptr, {30, 0, 0})->transform()};
+  GameObject* knifeGo = b.Obj("Knife", false, nullptr, {300, 300, 0});
+  knifeGo->AddComponent<BoxCollider2D>()->size = {40, 200};
+  knifeGo->AddComponent<ClickEvent>();
+  KnifeControll* knife = knifeGo->AddComponent<KnifeControll>();
+  b.manager->m_Knife = knifeGo;
+  b.tw.Step();
+  b.Stroke({{-400, -250, 0}, {-200, -100, 0}, {0, 0, 0}});  // onto the board
+  ASSERT_EQ(b.manager->p_Step, CutFruitManager::STEP::Step2);
+  BoxCollider2D* own = apple->gameObject()->AddComponent<BoxCollider2D>();  // the area the knife must touch
+  own->size = {200, 200};
+  apple->m_Box = own;
+  b.manager->EndLeaveTheLeaf();  // the leaf came off
+  ASSERT_TRUE(knifeGo->activeSelf());
+  EXPECT_EQ(knife->p_BoxCheckKnife.get(), own) << "the knife must touch the apple";
+  knife->p_OnActiveKnife();  // the knife reached the apple
+  // Move to the rocking place (at 500 units a second), turn upright, then rock and turn.
+  const float move = std::sqrt(260.f * 260.f + 180.f * 180.f) / KnifeControll::kSpeedMoveRotate;
+  b.tw.StepSeconds(move + KnifeControll::kTimeCut + 0.1f);
+  const float turn = 0.3f + 0.005f + 0.3f;
+  b.tw.StepSeconds(turn);
+  EXPECT_TRUE(apple->m_ListMaskApple[0]->activeSelf());
+  EXPECT_FALSE(apple->m_ListMaskApple[1]->activeSelf()) << "one mask a turn";
+  b.tw.StepSeconds(3 * turn);
+  for (auto& m : apple->m_ListMaskApple) EXPECT_TRUE(m->activeSelf());
+  EXPECT_NEAR(std::fmod(std::fabs(skin->transform()->localEulerAngles().y), 360.f), 0, 0.5f) << "four half turns";
+  EXPECT_FALSE(b.manager->p_LineTutorial()->activeSelf()) << "still rocking";
+  b.tw.StepSeconds(KnifeControll::kTimeRock * 18 - 4 * turn + 0.2f);
+  EXPECT_FALSE(knifeGo->activeSelf()) << "the knife hid itself";
+  EXPECT_TRUE(b.manager->p_LineTutorial()->activeSelf()) << "the first finger line";
+  EXPECT_NEAR(b.manager->p_LineTutorial()->transform()->position().x, -30, 0.01);
+  EXPECT_TRUE(b.manager->m_IsCheckCutLine);
 }
