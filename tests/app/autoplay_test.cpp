@@ -115,9 +115,9 @@ TEST(GoalRoutes, EachSceneGetsItsPlayerAndTheRunEndsAfterReaching) {
 
   // A scene nobody plays is named, and the route waits.
   test::TestWorld other("tests/app/fixtures");
-  ASSERT_TRUE(other->LoadSceneNow("Logo"));
+  ASSERT_TRUE(other->LoadSceneNow("Unplayed"));
   StartAutoplay(*FindAutoplayRoute("story:Apple"));
   other.Step(2);
-  EXPECT_TRUE(other.HasTrace("\"scene\":\"Logo\",\"player\":false"));
+  EXPECT_TRUE(other.HasTrace("\"scene\":\"Unplayed\",\"player\":false"));
   EXPECT_FALSE(RouteReached());
 }

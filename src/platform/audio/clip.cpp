@@ -134,6 +134,8 @@ AudioClipPtr AudioClips::Decode(std::span<const uint8_t> bytes, const std::strin
     Log::Error("Audio clip " + label + ": " + err);
     return nullptr;
   }
+  if (!pcm->damage.empty())
+    Log::Warning("Audio clip " + label + " is damaged (" + pcm->damage + "); playing what could be read");
   return AudioClip::FromPcm(name, std::move(*pcm));
 }
 

@@ -165,6 +165,28 @@ int MemSeek(void* src, ogg_int64_t off, int whence) {
 long MemTell(void* src) { return long(static_cast<MemReader*>(src)->pos); }
 }  // namespace
 
+namespace {
+// Walks the Ogg pages from the start: empty when they tile the file and the last one ends the
+// stream; otherwise what is wrong. The decoder itself passes over a cut-off last page in silence.
+std::string OggPageDamage(std::span<const uint8_t> b) {
+  size_t at = 0;
+  bool eos = false;
+  while (at < b.size()) {
+    if (b.size() - at < 27 || std::memcmp(b.data() + at, "OggS", 4) != 0)
+      return "bytes after the last whole page at " + std::to_string(at) + " (cut short?)";
+    const size_t segments = b[at + 26];
+    if (b.size() - at < 27 + segments) return "cut short in a page header at " + std::to_string(at);
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += b[at + 27 + i];
+    const size_t len = 27 + segments + body;
+    if (b.size() - at < len) return "cut short in the page at " + std::to_string(at);
+    eos = (b[at + 5] & 4) != 0;
+    at += len;
+  }
+  return eos ? std::string() : "the stream has no end page (cut short?)";
+}
+}  // namespace
+
 std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits) {
   MemReader mem{bytes, 0};
   ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
@@ -209,6 +231,8 @@ std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* er
       for (int c = 0; c < out.channels; ++c) out.samples.push_back(Sanitize(pcm[c][i]));
   }
   if (frames == 0) return Fail(error, "zero length (no sample frames)");
+  out.damage = OggPageDamage(bytes);
+  if (out.damage.empty() && holes > 0) out.damage = std::to_string(holes) + " gaps in the stream";
   return out;
 }
 

@@ -18,6 +18,9 @@ struct PcmData {
   int channels = 0;
   int frequency = 0;           ///< sample frames per second
   std::vector<float> samples;  ///< interleaved by channel; size = frames * channels
+  /// Damage the decoder read past (a file cut short, gaps in a stream): empty when none. The
+  /// samples are what could be read; the loader warns with it.
+  std::string damage;
   int64_t frames() const { return channels ? int64_t(samples.size()) / channels : 0; }
 };
 

@@ -71,6 +71,9 @@ std::string LoaderKind(const std::string& what) {
 void Checker::LoaderMessage(const FileTree& tree, const std::string& file, const std::string& line) {
   const std::string& rel = tree.rel;
   std::string rest = StartsWith(line, (file + ": ").c_str()) ? line.substr(file.size() + 2) : line;
+  // A line from inside a placed template names "<file> > Resources/<template>.json: ...".
+  if (StartsWith(line, (file + " > ").c_str()))
+    if (size_t c = line.find(": ", file.size()); c != std::string::npos) rest = line.substr(c + 2);
   std::string where, what = rest;
   // "<where>: <what>", where a where never quotes (messages quote the names they mention).
   size_t cut = rest.find(": ");

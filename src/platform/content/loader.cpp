@@ -68,6 +68,7 @@ struct PendingFields {
   const TypeInfo* type;
   const Value* json;
   std::string where;  // "Object/Path:Type"
+  std::string file;   // the file the entry was written in (a template's, inside one)
 };
 
 class Builder {
@@ -167,15 +168,21 @@ class Builder {
     Value& merged = *templates_.back();
     for (auto& [key, val] : v.members())
       if (key != "template") merged.set(key, val);
+    // Mistakes inside the template name its file as well as the one that placed it.
+    const std::string outer = ctx_.file;
+    ctx_.file = outer + " > Resources/" + t.asString() + ".json";
     ++templateDepth_;
     GameObject* go = Make(merged, parent, parentPath, wantActive);
     --templateDepth_;
+    ctx_.file = outer;
     return go;
   }
 
   /// Reads every component's fields, then resolves references (all objects exist by now).
   void Finish() {
+    const std::string file = ctx_.file;
     for (auto& p : pending_) {
+      ctx_.file = p.file;
       for (auto& [key, val] : p.json->members()) {
         if (key == "type" || key == "enabled" || (!key.empty() && key[0] == '_')) continue;
         ctx_.where = p.where + "." + key;
@@ -187,6 +194,7 @@ class Builder {
         if (!f->read(*p.component, val, ctx_)) ctx_.Error("the value has the wrong kind for this field");
       }
     }
+    ctx_.file = file;
     // Every object exists now: one index makes each reference a lookup, not a walk of the tree.
     ctx_.IndexPaths();
     // Fixups may not add more fixups, but index in case one does.
@@ -223,7 +231,7 @@ class Builder {
       else
         Err(path + ":" + type, "\"enabled\" is not true or false");
     }
-    pending_.push_back({comp, ti, &c, path + ":" + type});
+    pending_.push_back({comp, ti, &c, path + ":" + type, ctx_.file});
   }
 
   void ReadLayer(GameObject* go, const Value& v, const std::string& path) {

@@ -78,6 +78,9 @@ TexturePtr Textures::Decode(const std::string& name, const std::vector<uint8_t>&
     png_image_free(&img);
     return nullptr;
   }
+  // libpng reads past some damage (a cut-off image, a bad checksum) with a warning: say so once.
+  if (img.warning_or_error & PNG_IMAGE_WARNING)
+    Log::Warning("Image " + name + " is damaged (" + img.message + "); shown as far as it could be read");
   tex->MarkDirty();
   return Track(tex);
 }
