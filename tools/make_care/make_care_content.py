@@ -36,14 +36,14 @@ def tree_rows(fruit):
     name = "care_tree_" + low(fruit)
     pre = "Zestrels_Tree_" + fruit + "_"
     if fruit == "Pineapple":
-        parts = [{"name": "Leaves", "group": "pine_leaves", "size": [740, 480], "y": 210},
-                 {"name": "Fruits", "group": "pine_fruit", "size": [190, 340], "y": 330, "hidden": True},
-                 {"name": "Sprout", "group": "pine_sprout", "size": [340, 300], "y": 130, "hidden": True}]
+        parts = [{"name": "Leaves", "group": "pine_leaves", "size": [1000, 650], "y": 284},
+                 {"name": "Fruits", "group": "pine_fruit", "size": [260, 460], "y": 446, "hidden": True},
+                 {"name": "Sprout", "group": "pine_sprout", "size": [460, 405], "y": 176, "hidden": True}]
         main = "Leaves"
     elif fruit == "Watermelon":
-        parts = [{"name": "Leaves", "group": "melon_leaves", "size": [760, 360], "y": 180},
-                 {"name": "Fruits", "group": "melon_fruits", "size": [580, 360], "y": 130, "hidden": True},
-                 {"name": "Sprout", "group": "melon_sprout", "size": [320, 300], "y": 120, "hidden": True}]
+        parts = [{"name": "Leaves", "group": "melon_leaves", "size": [1026, 486], "y": 243},
+                 {"name": "Fruits", "group": "melon_fruits", "size": [783, 486], "y": 176, "hidden": True},
+                 {"name": "Sprout", "group": "melon_sprout", "size": [432, 405], "y": 162, "hidden": True}]
         main = "Leaves"
     else:
         parts = [{"name": "Trunk", "group": "trunk", "size": [260, 410], "y": 205},
@@ -243,12 +243,12 @@ TREE_SPOTS = {
     "round": dict(insects=[(-250, 600), (230, 620), (-120, 760), (110, 770), (-180, 450), (190, 460), (0, 840), (300, 540)],
                   birds=[(-300, 770), (300, 750), (0, 870)], center=(0, 560), lb=(-380, 260), rt=(380, 880),
                   box=((0, 560), (640, 520)), icon=(0, 380), shadow=(0, 0)),
-    "Pineapple": dict(insects=[(-250, 200), (250, 210), (-150, 330), (150, 340), (-300, 120), (300, 130), (0, 420), (-60, 190)],
-                      birds=[(-300, 300), (300, 300), (0, 520)], center=(0, 260), lb=(-380, 20), rt=(380, 520),
-                      box=((0, 260), (700, 440)), icon=(0, 90), shadow=(0, 0)),
-    "Watermelon": dict(insects=[(-250, 190), (240, 200), (-120, 270), (120, 280), (-300, 110), (300, 120), (0, 310), (60, 130)],
-                       birds=[(-280, 290), (280, 290), (0, 370)], center=(0, 170), lb=(-380, 0), rt=(380, 360),
-                       box=((0, 170), (720, 340)), icon=(0, 60), shadow=(0, 0)),
+    "Pineapple": dict(insects=[(-338, 270), (338, 284), (-202, 446), (202, 459), (-405, 162), (405, 176), (0, 567), (-81, 256)],
+                      birds=[(-405, 405), (405, 405), (0, 702)], center=(0, 351), lb=(-513, 27), rt=(513, 702),
+                      box=((0, 351), (945, 594)), icon=(0, 122), shadow=(0, 0)),
+    "Watermelon": dict(insects=[(-338, 256), (324, 270), (-162, 364), (162, 378), (-405, 148), (405, 162), (0, 418), (81, 176)],
+                       birds=[(-378, 392), (378, 392), (0, 500)], center=(0, 230), lb=(-513, 0), rt=(513, 486),
+                       box=((0, 230), (972, 459)), icon=(0, 81), shadow=(0, 0)),
 }
 
 
