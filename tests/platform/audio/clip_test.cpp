@@ -194,12 +194,17 @@ TEST(AudioDecode, OggVorbis) {
   float peak = 0;
   for (float v : pcm->samples) peak = std::max(peak, std::fabs(v));
   EXPECT_NEAR(peak, 0.5f, 0.05f) << "a sine at -6 dB";
+  EXPECT_EQ(pcm->damage, "") << "a whole stream is not damaged";
 
-  // A damaged stream: the headers survive, the audio pages are cut off.
-  std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(bytes.size() / 3));
-  auto part = DecodeAudio(Bytes(cut), &err);
-  if (part) {
-    EXPECT_LT(part->frames(), 11025);
+  // A damaged stream: the headers survive, the audio pages are cut off. What can be read is
+  // played, and the damage is named so the loader can warn.
+  for (size_t keep : {bytes.size() / 3, bytes.size() - 1}) {
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + long(keep));
+    auto part = DecodeAudio(Bytes(cut), &err);
+    if (part) {
+      EXPECT_LE(part->frames(), 11025);
+      EXPECT_NE(part->damage.find("cut short"), std::string::npos) << keep << " bytes: " << part->damage;
+    }
   }
   std::vector<uint8_t> headerOnly(bytes.begin(), bytes.begin() + 60);
   EXPECT_FALSE(DecodeAudio(Bytes(headerOnly), &err));
