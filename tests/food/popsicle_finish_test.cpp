@@ -134,9 +134,12 @@ TEST(PopsicleFinish, PopsicleGrowsItsVoiceRepeatsEachCycleAndTheStoryboardFollow
   EXPECT_EQ(CountTrace(tw, SoundLine("Appear-3")), 1);
   tw.StepSeconds(0.4f);
   EXPECT_NEAR(decor->transform()->localScale().x, 2.4f, 1e-3f);
+  tw.StepSeconds(0.3f);
+  EXPECT_NEAR(Camera::main()->transform()->position().x, PosOf("CamStop2").x, 0.5f);
+  EXPECT_NEAR(Camera::main()->transform()->position().y, PosOf("CamStop2").y, 0.5f);
 
   // The voice at the end of every cycle of the popsicle's own animation, and only then.
-  float t = 0.75f;
+  float t = 1.05f;
   for (int n = 1; n <= 3; ++n) {
     tw.StepSeconds(n * cycle - 0.05f - t);
     EXPECT_EQ(CountTrace(tw, SoundLine("Voice-Popsicle")), n - 1) << "cycle " << n;

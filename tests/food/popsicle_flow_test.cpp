@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "components/my_bone_ctroll.h"
+#include "flow/screen_fit.h"
 #include "food/popsicle_blender_manager.h"
 #include "food/popsicle_parts.h"
 #include "food/popsicle_support.h"
@@ -82,7 +83,12 @@ TEST(PopsicleFlow, EachStepOpensOnlyWhenTheOneBeforeHasEnded) {
   ASSERT_TRUE(TouchOn("BtnStart"));
 
   // One press mixes; the button is off at once, so a second press does nothing.
-  tw.StepSeconds(1.1f);  // the camera has closed in on the blender
+  tw.StepSeconds(1.1f);  // the camera has closed in on the blender, at the scene's default size
+  ASSERT_NE(CameraZoomCtr::ST_Instance.get(), nullptr);
+  const float closeUp = CameraZoomCtr::ST_Instance->p_SizeDefault();
+  EXPECT_LT(closeUp, 700.f);
+  EXPECT_NEAR(Camera::main()->orthographicSize(), closeUp, 0.5f);
+  ExpectNear(Camera::main()->transform()->position(), PosOf("CamStop0"));
   Tap(tw, PosOf("BtnStart"));
   Tap(tw, PosOf("BtnStart"));
   EXPECT_EQ(CountTrace(tw, AnimLine("Blender", "Zestrel_MNG_Popsicle_Mix")), 1);
@@ -103,6 +109,7 @@ TEST(PopsicleFlow, EachStepOpensOnlyWhenTheOneBeforeHasEnded) {
   ASSERT_EQ(fridge->p_Status, RefrigeratorCtr::Status::WaitOpen);
 
   tw.StepSeconds(1.1f);  // the camera has moved to the fridge
+  ExpectNear(Camera::main()->transform()->position(), PosOf("CamStop1"));
   Tap(tw, PosOf("FridgeTouch"));
   EXPECT_TRUE(Obj("Fridge/DoorOpen")->activeSelf());
   EXPECT_FALSE(Obj("Fridge/DoorClose")->activeSelf());
