@@ -160,3 +160,24 @@ TEST(PopsicleFinish, PopsicleGrowsItsVoiceRepeatsEachCycleAndTheStoryboardFollow
   tw.StepSeconds(2 * cycle);
   EXPECT_EQ(CountTrace(tw, SoundLine("Voice-Popsicle")), voices) << "the voice ends with the scene";
 }
+
+TEST(PopsicleFinish, WithoutAPopsicleTheFinishStillLeadsToTheStoryboard) {
+  Activity a(kScene, Fruit_Name::Cherries);
+  ASSERT_TRUE(a.loaded);
+  test::TestWorld& tw = a.tw;
+  PopsicleBlenderManager* m = Manager();
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->Decor(), nullptr);
+  Destroy(m->Decor());  // as for a fruit whose template is missing
+  tw.Step(1);
+  ASSERT_EQ(m->Decor(), nullptr);
+  tw.ClearTrace();
+
+  m->FinalGame();
+  tw.StepSeconds(0.35f);
+  EXPECT_TRUE(m->m_BgFinish->activeSelf());
+  tw.StepSeconds(8.f);
+  EXPECT_EQ(CountTrace(tw, kFadeExpand), 1);
+  EXPECT_EQ(CountTrace(tw, SoundLine("Voice-Popsicle")), 0);
+  EXPECT_TRUE(tw.Errors().empty()) << tw.Errors().front();
+}
