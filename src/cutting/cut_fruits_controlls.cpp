@@ -105,22 +105,25 @@ void CutPieceControll::ArmKnifeOnPiece(int rockLoops) {
   });
 }
 
-void CutPieceControll::TurnSkin(const std::vector<Ref<GameObject>>& masks, int count) { TurnOnce(masks, 0, count); }
+void CutPieceControll::TurnSkin(const std::vector<Ref<GameObject>>& masks, int count, bool keepZ) {
+  TurnOnce(masks, 0, count, keepZ);
+}
 
-void CutPieceControll::TurnOnce(const std::vector<Ref<GameObject>>& masks, int i, int count) {
+void CutPieceControll::TurnOnce(const std::vector<Ref<GameObject>>& masks, int i, int count, bool keepZ) {
   Transform* skin = m_Skin.get();
   if (!skin || i >= count) return;
   // Each turn reads the picture's angle afresh, so the four add up to two whole turns.
   const Vec3 e = skin->localEulerAngles();
   const float v = e.y;
+  const float z = keepZ ? e.z : 0;
   auto seq = Tweens::NewSequence();
-  seq.Append(Tweens::DOLocalRotate(skin, {0, v - 60, e.z}, 0.3f).SetEase(Ease::Linear));
-  seq.Append(Tweens::DOLocalRotate(skin, {0, v - 120, e.z}, 0.005f).SetEase(Ease::Linear));
+  seq.Append(Tweens::DOLocalRotate(skin, {0, v - 60, z}, 0.3f).SetEase(Ease::Linear));
+  seq.Append(Tweens::DOLocalRotate(skin, {0, v - 120, z}, 0.005f).SetEase(Ease::Linear));
   seq.AppendCallback(Bind(this, [masks, i] {
     if (i < int(masks.size())) Show(masks[size_t(i)]);
   }));
-  seq.Append(Tweens::DOLocalRotate(skin, {0, v - 180, e.z}, 0.3f).SetEase(Ease::Linear));
-  seq.SetTarget(skin).OnComplete(Bind(this, [this, masks, i, count] { TurnOnce(masks, i + 1, count); }));
+  seq.Append(Tweens::DOLocalRotate(skin, {0, v - 180, z}, 0.3f).SetEase(Ease::Linear));
+  seq.SetTarget(skin).OnComplete(Bind(this, [this, masks, i, count, keepZ] { TurnOnce(masks, i + 1, count, keepZ); }));
 }
 
 void CutPieceControll::HandOver(const Ref<GameObject>& go) {
@@ -140,7 +143,7 @@ void CutAppleControll::OnChoppingBoard() {
   if (leavesControll* leaves = m_LeavesCrt.get()) leaves->Init();
 }
 
-void CutAppleControll::OnKnifeRocking() { TurnSkin(m_ListMaskApple, kTurns); }
+void CutAppleControll::OnKnifeRocking() { TurnSkin(m_ListMaskApple, kTurns, false); }
 
 void CutAppleControll::ActiveCut() {
   if (m_CountCut <= 1) ShowLineAndCheck(m_CountCut);
@@ -189,7 +192,7 @@ void CutMangoControll::EndLeaveTheLeaf() {
   ArmKnifeOnPiece(kRockLoops);
 }
 
-void CutMangoControll::OnKnifeRocking() { TurnSkin(m_ListMask, int(m_ListMask.size())); }
+void CutMangoControll::OnKnifeRocking() { TurnSkin(m_ListMask, int(m_ListMask.size()), true); }
 
 void CutMangoControll::ActiveCut() {
   if (m_CountCut == 0) {

@@ -73,14 +73,15 @@ class CutPieceControll : public CutFruitsControll {
   void ArmKnifeOnPiece(int rockLoops);
   /// Runs as the knife starts rocking (the piece turns).
   virtual void OnKnifeRocking() {}
-  /// Turns m_Skin round its y axis, one turn per mask, revealing the masks.
-  void TurnSkin(const std::vector<zs::Ref<zs::GameObject>>& masks, int count);
+  /// Turns m_Skin round its y axis, one turn per mask, revealing the masks; the z angle is
+  /// kept with `keepZ`, else set to 0.
+  void TurnSkin(const std::vector<zs::Ref<zs::GameObject>>& masks, int count, bool keepZ);
   /// Hands the object to the manager's holder.
   static void HandOver(const zs::Ref<zs::GameObject>& go);
   static CutFruitManager* Manager() { return CutFruitManager::ST_Instance.get(); }
 
  private:
-  void TurnOnce(const std::vector<zs::Ref<zs::GameObject>>& masks, int i, int count);
+  void TurnOnce(const std::vector<zs::Ref<zs::GameObject>>& masks, int i, int count, bool keepZ);
 };
 
 class CutAppleControll : public CutPieceControll {
