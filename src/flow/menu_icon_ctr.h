@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "components/click_event.h"
 #include "frame/data_ctr.h"
 #include "frame/timer.h"
 #include "platform/core/callback.h"
@@ -29,14 +30,9 @@
 #include "platform/core/ref.h"
 #include "platform/routine/routine.h"
 #include "platform/tween/tween.h"
-
-class ClickEvent;
-namespace zs {
-class Image;
-class Button;
-class CanvasGroup;
-class Transform;
-}  // namespace zs
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 
 class BtnLoadSceneCtr;
 

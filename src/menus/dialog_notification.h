@@ -12,11 +12,8 @@
 #include "platform/core/callback.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
-
-namespace zs {
-class Text;
-class Button;
-}  // namespace zs
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 
 class UIDialogNotification : public UIBase {
  public:

@@ -22,13 +22,8 @@
 #include "platform/core/callback.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
-
-namespace zs {
-class Text;
-class Button;
-class Image;
-class Transform;
-}  // namespace zs
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 
 class UIDialogVerify : public UIBase {
  public:

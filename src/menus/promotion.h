@@ -17,16 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "components/swipe_controller.h"
 #include "platform/core/callback.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-
-class SwipeController;
-namespace zs {
-class Image;
-class Transform;
-struct HttpResponse;
-}  // namespace zs
+#include "platform/net/http.h"
+#include "platform/ui/graphic.h"
 
 class AppPromote : public zs::Component {
  public:

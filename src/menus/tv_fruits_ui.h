@@ -16,11 +16,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/tween/tween.h"
-
-namespace zs {
-class Button;
-class Transform;
-}  // namespace zs
+#include "platform/ui/button.h"
 
 class CFruitsTVUI : public zs::Component {
  public:

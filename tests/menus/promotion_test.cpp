@@ -351,3 +351,24 @@ TEST(Carousel, ABannerTappedAfterASwipeStaysClosed) {
   b->OnPointerUp(e);
   EXPECT_EQ(c.opened.size(), 1u) << "no address, nothing opens";
 }
+
+TEST(AppPromote, TheShippedPromotionShowsASampleAppInHeadlessRuns) {
+  // Headless worlds answer from the assets' net/ mirror: the template's list and picture arrive
+  // on the first frames, and the picture comes from the 2x/ folder on a 1024-pixel screen.
+  test::TestWorld tw;
+  ASSERT_TRUE(tw->LoadSceneNow("Zestrels_TV"));
+  GameObject* root = Instantiate(Resources::Load("Dialogs/AppPromote"), Find("TVCanvas")->transform());
+  ASSERT_NE(root, nullptr);
+  tw.Step(3);
+  auto* promo = root->GetComponent<AppPromote>();
+  ASSERT_NE(promo, nullptr);
+  EXPECT_EQ(promo->listAppPromote.size(), 3u);
+  EXPECT_TRUE(promo->getConfigDone);
+  EXPECT_NE(promo->urlImg.find("/2x/"), std::string::npos) << promo->urlImg;
+  EXPECT_TRUE(promo->CanvasPromote->activeSelf());
+  ASSERT_NE(promo->Img->sprite(), nullptr);
+  EXPECT_EQ(promo->Img->rectTransform()->sizeDelta(), (Vec2{160, 100}));
+  EXPECT_EQ(promo->urlApp.rfind("https://", 0), 0u);
+  EXPECT_TRUE(tw.Errors().empty());
+  EXPECT_TRUE(tw.Warnings().empty());
+}
