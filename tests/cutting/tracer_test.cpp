@@ -354,3 +354,38 @@ TEST_F(Tracer, FingerLineCompletesOnlyFromNearTheStartAndInsideItsArea) {
     EXPECT_EQ(line->m_ListDot.empty(), c.completes);
   }
 }
+
+TEST_F(Tracer, DotPopsThenDropsItsTearAndRefills) {
+  Arm({0, 300, 0}, {0, 0, 0}, true);
+  AnimDotCtr* dot = tracer->m_ListDot[1]->GetComponent<AnimDotCtr>();
+  ASSERT_NE(dot, nullptr);
+  // The pop started when it was shown (0.1 s after the first): up to 1.3 times in 0.1 s, back in 0.2 s.
+  tw.StepSeconds(0.2f);
+  EXPECT_NEAR(dot->transform()->localScale().x, 1.3f, 0.03f);
+  EXPECT_TRUE(dot->m_IsActive);
+  tw.StepSeconds(0.22f);
+  EXPECT_NEAR(dot->transform()->localScale().x, 1.f, 0.001f);
+  EXPECT_FALSE(dot->m_IsActive);
+  dot->AnimActive1();
+  dot->AnimActive1();  // ignored while the first runs
+  tw.StepSeconds(0.32f);
+  EXPECT_FALSE(dot->m_IsActive);
+
+  // The drop, 1 s after the knife is armed: the dot empties (0.4 s), the drop falls 40 (0.3 s),
+  // waits 0.5 s and fades (0.5 s); the dot refills from 0.3 s into that fade.
+  GameObject* drop = dot->m_Skin2.get();
+  dot->m_IsActive = false;
+  dot->AnimTutorial1();
+  EXPECT_TRUE(drop->activeSelf());
+  EXPECT_EQ(drop->transform()->localScale(), (Vec3{0, 0, 0}));
+  tw.StepSeconds(0.42f);
+  EXPECT_NEAR(dot->m_RdSkin1->color().a, 0, 0.02f);
+  tw.StepSeconds(0.32f);
+  EXPECT_NEAR(drop->transform()->localPosition().y, AnimDotCtr::kDropY, 0.5f);
+  EXPECT_NEAR(drop->transform()->localScale().x, 1, 0.01f);
+  tw.StepSeconds(0.5f + 0.5f + 0.1f);
+  EXPECT_FALSE(dot->m_IsActive);
+  EXPECT_EQ(drop->transform()->localPosition(), (Vec3{0, 0, 0}));
+  EXPECT_NEAR(dot->m_RdSkin2->color().a, 0, 0.02f);
+  EXPECT_NEAR(dot->m_RdSkin1->color().a, 1, 0.02f);
+}
