@@ -9,6 +9,8 @@
 #include "menus/tutorial_ctr.h"
 #include "menus/ui_controll_fruits.h"
 #include "platform/core/transform.h"
+#include "platform/render/sprite.h"
+#include "platform/skeleton/skeleton_animation.h"
 #include "treecare/bubbles.h"
 #include "treecare/care_tools.h"
 #include "treecare/pests.h"
@@ -249,4 +251,23 @@ TEST(Hints, TheInsectHintTapsBesideTheLastInsectStillOnTheTree) {
   Vec3 at = Hint()->m_ParentDefault->position();
   EXPECT_NEAR(at.x, want.x, 0.01f);
   EXPECT_NEAR(at.y, want.y, 0.01f);
+}
+
+TEST(Hints, TheHandsDrawingHidesWithTheHandBetweenDemonstrations) {
+  test::TestWorld tw;
+  ManagerTakecare* m = care_test::OpenFirstTask(tw, "Apple", 0);
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(HintShown());
+  GameObject* hand = Hint()->Hand.get();
+  auto* sprite = hand->GetComponent<SpriteRenderer>();
+  auto* picture = hand->transform()->Find("Picture")->gameObject()->GetComponent<SkeletonAnimation>();
+  ASSERT_TRUE(sprite && picture);
+  int hidden = 0, shown = 0;
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    tw.Step(1);
+    EXPECT_EQ(picture->visible, sprite->enabled()) << "frame " << frame;
+    (sprite->enabled() ? shown : hidden) += 1;
+  }
+  EXPECT_GT(hidden, 0);
+  EXPECT_GT(shown, 0);
 }

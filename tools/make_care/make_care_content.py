@@ -445,7 +445,8 @@ def scene():
             {"type": "SpriteRenderer", "sprite": {"shape": "circle", "size": [4, 4], "fill": [1, 1, 1, 0], "ppu": 1},
              "sortingOrder": 50},
             {"type": "MN_Hand", "p_ClickType": "INFINITE"}],
-            children=[obj("Picture", (0, -110), [ske("care_hint", "Idle", 50)], scale=0.6)], active=False)]))
+            children=[obj("Picture", (0, -110), [ske("care_hint", "Idle", 50), {"type": "HintPicture"}], scale=0.6)],
+            active=False)]))
     objects.append(obj("Tutorial", comps=[{"type": "TutorialCtr", "Hand": "TutorialRoot/TutorialHand"}]))
 
     objects += [obj("MusicOpen", comps=[{"type": "AudioSource", "clip": "audio/Garden-Open", "volume": 0.5, "playOnAwake": False}]),
