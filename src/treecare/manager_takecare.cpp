@@ -4,11 +4,9 @@
 
 #include <algorithm>
 
-#include "audio/audio_manager.h"
 #include "audio/audio_mn.h"
 #include "flow/scene_transition.h"
 #include "frame/data_ctr.h"
-#include "menus/tutorial_ctr.h"
 #include "menus/ui_controll_fruits.h"
 #include "platform/content/fields.h"
 #include "platform/content/resources.h"
