@@ -210,3 +210,43 @@ TEST(CoverBG, FadesInToItsColourAndOutOverOneAndAHalfSecondsEach) {
   EXPECT_EQ(out, 1);
   EXPECT_FLOAT_EQ(rd->color().a, 0);
 }
+
+TEST(PineappleHalves, WhenShownTheRightHalfLandsThenTheFleshGrowsAndTheMaskSlidesFromItsScale) {
+  cut_kit::Kit k;
+  GameObject* root = k.Obj("Halves", false);
+  GameObject* right = k.Obj("HalfRight", true, root->transform(), {120, 0, 0});
+  GameObject* final = k.Obj("HalfRightFinal", false, nullptr, {500, -200, 0});
+  right->AddComponent<FruitPartCtr>()->m_ObjFinal = final;
+  GameObject* flesh = k.Obj("Flesh", true, root->transform(), {-120, 0, 0});
+  flesh->transform()->localScale({0, 0, 1});
+  GameObject* mask = k.Obj("Mask", true, root->transform(), {-120, 0, 0});
+  mask->transform()->localScale({1, 2, 1});
+  auto* halves = root->AddComponent<ResultCu2tPineappleCtr>();
+  halves->m_HalftFruitRight = right->transform();
+  halves->m_TranSkin2 = flesh->transform();
+  halves->m_TransMask = mask->transform();
+  root->SetActive(true);
+  k.tw.StepSeconds(FruitPartCtr::kTimeDrop + FruitPartCtr::kTimeJump - 0.05f);
+  EXPECT_EQ(flesh->transform()->localScale().x, 0) << "waits for the right half to land";
+  k.tw.StepSeconds(0.1f + ResultCu2tPineappleCtr::kTimeSkin2);
+  EXPECT_TRUE(final->activeSelf());
+  EXPECT_NEAR(flesh->transform()->localScale().x, 1, 0.001);
+  EXPECT_NEAR(mask->transform()->position().x, 2 - ResultCu2tPineappleCtr::kMaskOffsetX, 0.01)
+      << "the base is the mask's own y scale";
+}
+
+TEST(HandCooking, AGrapeCarriesTheHandAtItsOriginAndGivesItBackHidden) {
+  cut_kit::Kit k;
+  GameObject* grape = k.Obj("Grape", true, nullptr, {200, 100, 0});
+  k.tw.Step();
+  Transform* hand = k.hand->m_HandActive.get();
+  hand->localEulerAngles({0, 0, 30});
+  k.hand->SetParentHand(grape->transform());
+  EXPECT_EQ(hand->parent(), grape->transform());
+  EXPECT_EQ(hand->position(), Vec3(200, 100, 0));
+  EXPECT_EQ(hand->localEulerAngles(), Vec3(0, 0, 0));
+  EXPECT_TRUE(hand->gameObject()->activeSelf());
+  k.hand->SetParentHand(nullptr);
+  EXPECT_EQ(hand->parent(), k.hand->transform());
+  EXPECT_FALSE(hand->gameObject()->activeSelf());
+}
