@@ -3,6 +3,7 @@
 // pending list; the game's own registry against the shipped content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -261,18 +262,37 @@ TEST(ContentCheck, ShippedContentCatchesANewMissingName) {
     EXPECT_EQ(rep.items[0].file, "scenes/Logo.json");
   }
   {
-    // Content for a pending name arrives for every fruit: the pending entry must go.
+    // Content for a pending template arrives (for every fruit, when the entry stands for all of
+    // them): the checker says the entry must go. Whichever template is still pending is used.
+    const auto& pending = contract::Game().pending();
+    auto entry = std::find_if(pending.begin(), pending.end(),
+                              [](const contract::Pending& p) { return p.kind == Kind::Template; });
+    if (entry == pending.end()) GTEST_SKIP() << "no template is pending any more: nothing can arrive";
     Copy pack("assets");
+    std::set<std::string> made;
     for (const char* fruit :
          {"Apple", "Banana", "Cherries", "Grape", "Mango", "Orange", "Pineapple", "Strawberry", "Watermelon"}) {
-      fs::create_directories(pack.dir + "/Resources/Tree");
-      std::ofstream(pack.dir + "/Resources/Tree/Tree_" + fruit + ".json") << R"({"name": "Tree"})";
+      std::string path = entry->pattern;
+      if (size_t star = path.find('*'); star != std::string::npos) path.replace(star, 1, fruit);
+      fs::path file = fs::path(pack.dir) / "Resources" / (path + ".json");
+      fs::create_directories(file.parent_path());
+      std::ofstream(file) << R"({"name": "Arrived"})";
+      made.insert("Resources/" + path + ".json");
+      if (entry->pattern.find('*') == std::string::npos) break;
     }
     ContentReport rep = Check(pack.dir, whole);
-    ASSERT_EQ(rep.items.size(), 1u) << Lines(rep);
-    EXPECT_EQ(rep.items[0].kind, "pending");
-    EXPECT_EQ(rep.items[0].file, "src/frame/content_names.cpp");
-    EXPECT_EQ(rep.items[0].where, "template \"Tree/Tree_*\"");
+    int stale = 0;
+    for (auto& item : rep.items) {
+      if (item.kind == "pending") {
+        ++stale;
+        EXPECT_EQ(item.file, entry->origin.substr(entry->origin.find("src/")));
+        EXPECT_EQ(item.where, "template \"" + entry->pattern + "\"");
+      } else {
+        // The stand-in files may lack what their family needs; nothing else may be reported.
+        EXPECT_TRUE(made.count(item.file)) << item.file << ": " << item.what;
+      }
+    }
+    EXPECT_EQ(stale, 1) << Lines(rep);
   }
 }
 
