@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "frame/data_ctr.h"
 #include "platform/content/check.h"
 #include "platform/content/contract.h"
 #include "platform/content/value.h"
@@ -246,7 +247,11 @@ TEST(ContentCheck, GameRegistryNamesEveryFruitsTemplates) {
                            "Popsicles/popsiclesdecor_Watermelon", "MenuCooking/MenuCookingMango", "Tree/Tree_Banana",
                            "EffectFruitJump/EffectFruitJumpOrange", "STB/STBStrawberry", "STB/STBPineapple"})
     EXPECT_TRUE(templates.count(path)) << path;
-  EXPECT_EQ(templates.size(), 8u * 9u);
+  // Every family of the data hub, for every fruit (other templates may be named besides).
+  for (DataCtr::FruitTemplate family : DataCtr::FruitTemplates)
+    for (std::string_view fruit : EnumTraits<EnumCollectionFruit::Fruit_Name>::names)
+      EXPECT_TRUE(templates.count(DataCtr::FruitTemplatePath(family, std::string(fruit))))
+          << DataCtr::FruitTemplatePath(family, std::string(fruit));
 }
 
 TEST(ContentCheck, ShippedContentCatchesANewMissingName) {
