@@ -134,11 +134,29 @@ TEST_F(IntroPicture, TitleLettersInTheirFruitColours) {
 
 TEST_F(IntroPicture, FruitCharacterAndPlayButtonAreDrawn) {
   ASSERT_TRUE(shot_);
-  // The apple on the left hill: its red body and, below its centre, its dark eyes.
+  // The apple on the hill: its red body and, below the body's centre, its dark eyes.
+  Value scene = ReadJson("assets/scenes/Zestrels_Intro.json");
+  const Value* apple = nullptr;
+  for (auto& o : scene.find("objects")->items())
+    if (NameOf(o) == "Background")
+      for (auto& c : o.find("children")->items())
+        if (NameOf(c) == "Apple") apple = &c;
+  ASSERT_TRUE(apple);
+  const Value& tf = *apple->find("transform");
+  const Value& pos = *tf.find("pos");
+  double s = tf.find("scale") ? tf.find("scale")->asNumber(1) : 1;
+  std::string asset = apple->find("components")->items()[0].find("skeletonDataAsset")->asString();
+  Value skel = ReadJson("assets/" + asset + ".json");
+  double bodyY = 0, eyesX = 0, eyesY = 0;
+  for (auto& b : skel.find("bones")->items()) {
+    if (NameOf(b) == "Body") bodyY = b.find("y")->asNumber();
+    if (NameOf(b) == "Eyes") eyesX = b.find("x") ? b.find("x")->asNumber() : 0, eyesY = b.find("y")->asNumber();
+  }
   int x, y;
-  ToScreen(-440, -372 + 0.5 * 131, &x, &y);
+  ToScreen(pos[size_t(0)].asNumber(), pos[size_t(1)].asNumber() + s * bodyY, &x, &y);
   EXPECT_LT(Nearest(x, y, Hex("#E8413B"), 6), kClose) << "apple body at " << x << "," << y;
-  EXPECT_LT(Nearest(x - 13, y + 20, Hex("#3B2314"), 6), kClose) << "apple eye";
+  int ex = x + int(std::lround(s * (eyesX - 26))), ey = y - int(std::lround(s * eyesY));
+  EXPECT_LT(Nearest(ex, ey, Hex("#3B2314"), 6), kClose) << "apple eye at " << ex << "," << ey;
   // The play button in the middle of the lower half: green disc, cream triangle.
   EXPECT_LT(Nearest(512 + 6, 584, Hex("#FFF6E3"), 6), kClose) << "play triangle";
   EXPECT_LT(Nearest(512 - 70, 584, Hex("#5CBF4A"), 6), kClose) << "play disc";
