@@ -13,10 +13,23 @@
 #include "platform/log/log.h"
 #include "platform/skeleton/animation_state.h"
 #include "platform/trace/trace.h"
+#include "platform/ui/messages.h"
 
 using namespace zs;
 
 namespace {
+// Buttons of the scene's content reach the manager by these names.
+[[maybe_unused]] const bool kRegistered =
+    Messages::Register<STBManagerMain>("LoadMenu", &STBManagerMain::LoadMenu) &&
+    Messages::Register<STBManagerMain>("LoadTV", &STBManagerMain::LoadTV) &&
+    Messages::Register<STBManagerMain>("LoadMenuCooking", &STBManagerMain::LoadMenuCooking) &&
+    Messages::Register<STBManagerMain>("LoadTakecare", &STBManagerMain::LoadTakecare) &&
+    Messages::Register<STBManagerMain>("LoadNextScene", &STBManagerMain::LoadNextScene) &&
+    Messages::Register<STBManagerMain>("LoadNextSceneSTB", &STBManagerMain::LoadNextSceneSTB) &&
+    Messages::Register<STBManagerMain>("ResetScene", &STBManagerMain::ResetScene) &&
+    Messages::Register<STBManagerMain>("AddUIChooseGL", &STBManagerMain::AddUIChooseGL) &&
+    Messages::Register<STBManagerMain>("Init", &STBManagerMain::Init);
+
 Routine EndOfFrameThen(Action a) {
   co_await EndOfFrame{};
   if (a) a();

@@ -238,10 +238,10 @@ def story(fruit, rows):
 def caption_object(name, text, y):
     return {"name": name, "active": False, "transform": {"pos": [0, y, -1]},
             "components": [{"type": "SpriteRenderer", "sortingOrder": 50,
-                            "sprite": {"shape": "roundrect", "size": [900, 72], "radius": 34,
+                            "sprite": {"shape": "roundrect", "size": [700, 68], "radius": 32,
                                        "fill": [1, 0.97, 0.89, 0.95], "outline": [0.54, 0.45, 0.31, 1],
                                        "outlineWidth": 6, "label": text, "labelColor": [0.23, 0.14, 0.08, 1],
-                                       "labelSize": 40, "ppu": 1}}]}
+                                       "labelSize": 36, "ppu": 1}}]}
 
 
 def template(fruit, per_scene):
@@ -281,6 +281,9 @@ def build():
         clip_rows += clips
         files[os.path.join("assets", "Resources", "STB", "STB%s.json" % fruit)] = json.dumps(
             template(fruit, per_scene), indent=1) + "\n"
+    # The storyboard's button to the fruit's tree (its page is the button's picture).
+    table.append({"name": "story_btn_tree", "art": "story", "parts": [{"name": "Icon", "group": "btn_tree",
+                  "size": [200, 200]}], "animations": [{"name": "Idle", "duration": 1.0, "loop": True}]})
     files[os.path.join("assets", "skeletons", "tables", "story.json")] = json.dumps(
         {"_about": "The stories' stage skeletons (written by tools/make_stories/make_stories.py).",
          "skeletons": table}, indent=1) + "\n"
