@@ -52,8 +52,8 @@ class IntroPicture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = test::MakeTempDir("zs-intro-picture");
-    std::string cmd = std::string(ZS_BINARY) + " --headless --scene Zestrels_Intro --seconds 4 --screenshot " +
-                      dir_ + " --screenshot-every 100 >/dev/null 2>&1";
+    std::string cmd = std::string(ZS_BINARY) + " --headless --scene Zestrels_Intro --seconds 4 --screenshot " + dir_ +
+                      " --screenshot-every 100 >/dev/null 2>&1";
     int st = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd;
     fs::path last;
@@ -128,7 +128,8 @@ TEST_F(IntroPicture, TitleLettersInTheirFruitColours) {
     ASSERT_TRUE(bone);
     int x, y;
     ToScreen(tx + ts * bone->find("x")->asNumber(), ty + ts * bone->find("y")->asNumber(), &x, &y);
-    EXPECT_LT(std::min(Nearest(x, y, Hex(l.fill), 8), Nearest(x, y, Hex(l.shade), 8)), kClose) << "at " << x << "," << y;
+    EXPECT_LT(std::min(Nearest(x, y, Hex(l.fill), 8), Nearest(x, y, Hex(l.shade), 8)), kClose)
+        << "at " << x << "," << y;
   }
 }
 

@@ -50,7 +50,7 @@ std::vector<std::string> TableRows() {
   return names;
 }
 
-const char* kFruits[] = {"apple", "banana",    "cherries",   "grape",     "mango",
+const char* kFruits[] = {"apple",  "banana",    "cherries",   "grape",     "mango",
                          "orange", "pineapple", "strawberry", "watermelon"};
 
 }  // namespace
@@ -84,8 +84,7 @@ TEST(SkeletonTables, EveryRowIsGeneratedAndLoads) {
     // Every attachment of every skin has its region; every attachment key an animation sets
     // names an attachment of that slot (a misspelt alt would show nothing).
     for (auto& skin : data->skins)
-      for (auto& [key, att] : skin->attachments)
-        EXPECT_TRUE(att->region) << skin->name << "/" << att->name;
+      for (auto& [key, att] : skin->attachments) EXPECT_TRUE(att->region) << skin->name << "/" << att->name;
     for (auto& a : data->animations)
       for (auto& tl : a->attachments)
         for (int key : tl.keys) {
@@ -142,10 +141,10 @@ TEST(SkeletonTables, FruitFacesFollowTheirAnimations) {
     float at;
     const char *eyes, *mouth;
   } cases[] = {
-      {"Idle", true, 1.0f, "Eyes", "Mouth"},    {"Idle", true, 3.35f, "Closed", "Mouth"},
-      {"Idle", true, 4.5f, "Eyes", "Mouth"},    {"Blink", false, 0.05f, "Closed", "Mouth"},
-      {"Blink", false, 0.5f, "Eyes", "Mouth"},  {"Happy", false, 0.5f, "Happy", "Open"},
-      {"Happy", false, 1.3f, "Eyes", "Mouth"},  {"Talk", true, 0.1f, "Eyes", "Open"},
+      {"Idle", true, 1.0f, "Eyes", "Mouth"},   {"Idle", true, 3.35f, "Closed", "Mouth"},
+      {"Idle", true, 4.5f, "Eyes", "Mouth"},   {"Blink", false, 0.05f, "Closed", "Mouth"},
+      {"Blink", false, 0.5f, "Eyes", "Mouth"}, {"Happy", false, 0.5f, "Happy", "Open"},
+      {"Happy", false, 1.3f, "Eyes", "Mouth"}, {"Talk", true, 0.1f, "Eyes", "Open"},
       {"Talk", true, 0.5f, "Eyes", "O"},
   };
   for (const char* f : {"apple", "cherries", "watermelon"}) {
