@@ -169,4 +169,11 @@ size_t AudioSystem::ActiveSourceCount() const {
   return n;
 }
 
+std::vector<AudioSource*> AudioSystem::ActiveSources() const {
+  std::vector<AudioSource*> out;
+  for (auto& r : sources_)
+    if (AudioSource* s = r.get(); s && s->Active()) out.push_back(s);
+  return out;
+}
+
 }  // namespace zs

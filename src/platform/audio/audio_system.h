@@ -57,6 +57,8 @@ class AudioSystem final : public System {
   void MixOffline(float* out, int frames);
   /// Sources that have something playing or paused.
   size_t ActiveSourceCount() const;
+  /// The same sources, for inspection.
+  std::vector<AudioSource*> ActiveSources() const;
 
  private:
   friend class AudioSource;

@@ -67,6 +67,21 @@ class Store {
 
   const std::string& file() const { return file_; }
 
+  std::vector<std::pair<std::string, std::string>> Entries() {
+    Ensure();
+    std::vector<std::pair<std::string, std::string>> out;
+    sqlite3_stmt* s = nullptr;
+    if (!db_ || sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs ORDER BY key", -1, &s, nullptr) != SQLITE_OK)
+      return out;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      const unsigned char* k = sqlite3_column_text(s, 0);
+      const unsigned char* v = sqlite3_column_text(s, 1);
+      out.emplace_back(k ? reinterpret_cast<const char*>(k) : "", v ? reinterpret_cast<const char*>(v) : "");
+    }
+    sqlite3_finalize(s);
+    return out;
+  }
+
   /// Reads a key of the wanted kind; false (default applies) when absent or of another kind.
   bool Get(const std::string& key, Kind kind, sqlite3_stmt*& row) {
     Ensure();
@@ -301,6 +316,7 @@ Store& S() {
 void Prefs::Open(const std::string& dataDir) { S().Open(dataDir); }
 void Prefs::Close() { S().Close(); }
 const std::string& Prefs::FilePath() { return S().file(); }
+std::vector<std::pair<std::string, std::string>> Prefs::Entries() { return S().Entries(); }
 
 std::string Prefs::GetString(const std::string& key, const std::string& def) {
   sqlite3_stmt* row = nullptr;

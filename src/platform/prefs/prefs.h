@@ -11,6 +11,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zs {
 
@@ -36,6 +38,8 @@ struct Prefs {
   static void SetBusyWait(double seconds);
   /// Path of the open store file; empty when in memory.
   static const std::string& FilePath();
+  /// Every key with its value as text, in key order (for inspection; nothing is traced).
+  static std::vector<std::pair<std::string, std::string>> Entries();
 };
 
 /// User data folder when none is given: $XDG_DATA_HOME/zestrels, else ~/.local/share/zestrels

@@ -132,6 +132,16 @@ void RoutineScheduler::WakeWaiter(Entry& ended) {
 }
 
 // Out of line: inlined into Ready, the lookup slows every other kind of wait.
+std::vector<RoutineScheduler::Waiting> RoutineScheduler::WaitingRoutines() const {
+  std::vector<Waiting> out;
+  for (const Entry& e : entries_) {
+    if (e.done || !e.h || e.h.done()) continue;
+    const auto& p = e.h.promise();
+    out.push_back({e.id, e.owned ? e.owner.get() : nullptr, e.tag, p.wait, p.until, p.waitOn});
+  }
+  return out;
+}
+
 [[gnu::noinline]] bool RoutineScheduler::IsRunning(RoutineHandle h) const {
   const Entry* e = h.id ? Find(h.id) : nullptr;
   return e && !e->done;

@@ -161,6 +161,16 @@ class RoutineScheduler {
   void StopInactive();
   bool IsRunning(RoutineHandle h) const;
   size_t Count() const { return entries_.size(); }
+  /// A routine still waiting: for inspection only.
+  struct Waiting {
+    uint64_t id;
+    const Component* owner;  ///< null for global routines
+    std::string tag;
+    WaitKind wait;
+    double until;     ///< deadline in seconds for Seconds / RealSeconds
+    uint64_t waitOn;  ///< routine awaited for Routine
+  };
+  std::vector<Waiting> WaitingRoutines() const;
   /// Destroys every routine frame now (world teardown). Code run by those frames' destructors
   /// may still call the scheduler.
   void Clear();

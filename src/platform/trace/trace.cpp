@@ -9,6 +9,7 @@ FILE* g_out = nullptr;
 bool g_ownsFile = false;
 bool g_capture = false;
 std::vector<std::string> g_lines;
+std::function<void(const std::string&)> g_tap;
 uint64_t g_frame = 0;
 double g_time = 0;
 }  // namespace
@@ -32,7 +33,8 @@ void Trace::Close() {
   g_out = nullptr;
   g_ownsFile = false;
 }
-bool Trace::Enabled() { return g_out != nullptr || g_capture; }
+bool Trace::Enabled() { return g_out != nullptr || g_capture || g_tap; }
+void Trace::SetTap(std::function<void(const std::string&)> tap) { g_tap = std::move(tap); }
 void Trace::CaptureInMemory(bool on) { g_capture = on; }
 const std::vector<std::string>& Trace::Lines() { return g_lines; }
 void Trace::ClearLines() { g_lines.clear(); }
@@ -47,6 +49,7 @@ void Trace::WriteLine(const std::string& line) {
     if (g_out == stdout) std::fflush(g_out);
   }
   if (g_capture) g_lines.push_back(line);
+  if (g_tap) g_tap(line);
 }
 
 std::string JsonQuote(const std::string& s) {

@@ -25,6 +25,9 @@ class Trace {
   /// Frame number and game time stamped on each line (set by the world every frame).
   static void SetClock(uint64_t frame, double seconds);
   static void WriteLine(const std::string& line);
+  /// Also hands every line to `tap` (an inspector's tail); an empty function removes it. Lines
+  /// are formatted while a tap is set even without a sink.
+  static void SetTap(std::function<void(const std::string&)> tap);
 };
 
 class TraceEvent {
