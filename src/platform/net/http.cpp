@@ -144,7 +144,11 @@ std::unique_ptr<HttpTransport> HttpSystem::DefaultTransport() const {
   // Headless runs must give the same trace for the same inputs and never reach the network.
   if (!world || world->config().headless)
     return MakeMirrorTransport((world ? world->config().assetsDir : "assets") + "/net");
+#ifdef __EMSCRIPTEN__
+  return MakeOfflineTransport();
+#else
   return MakeCurlTransport();
+#endif
 }
 
 void HttpSystem::SetTransport(std::unique_ptr<HttpTransport> transport) {
@@ -169,7 +173,7 @@ int HttpSystem::Get(const std::string& url, HttpLimits limits, HttpCallback done
     HttpResponse r;
     r.url = url;
     r.error = "refused: " + why;
-    finished_.push_back({id, std::move(r)});
+    finished_.push_back({id, std::move(r), {}});
     return id;
   }
   queue_.push_back({id, url, limits, deadline, cancel});
@@ -202,13 +206,14 @@ void HttpSystem::Run() {
       queue_.pop_front();
     }
     if (job.cancel->load()) continue;
-    HttpResponse r = Perform(job);
+    std::vector<std::string> hops;
+    HttpResponse r = Perform(job, hops);
     std::lock_guard<std::mutex> lock(mu_);
-    finished_.push_back({job.id, std::move(r)});
+    finished_.push_back({job.id, std::move(r), std::move(hops)});
   }
 }
 
-HttpResponse HttpSystem::Perform(const Job& job) {
+HttpResponse HttpSystem::Perform(const Job& job, std::vector<std::string>& hops) {
   std::shared_ptr<HttpTransport> transport;
   {
     std::lock_guard<std::mutex> lock(mu_);
@@ -238,7 +243,7 @@ HttpResponse HttpSystem::Perform(const Job& job) {
     }
     if (reply.status >= 300 && reply.status < 400 && !reply.location.empty()) {
       r.url = HttpResolve(r.url, reply.location);
-      r.error.clear();
+      hops.push_back(r.url);
       continue;
     }
     if (reply.body.size() > job.limits.maxBytes) {
@@ -265,8 +270,12 @@ void HttpSystem::Update() {
     done.swap(finished_);
     if (transport_ && transport_->RunsInline()) inlineJobs.swap(queue_);
   }
-  for (const Job& job : inlineJobs)
-    if (!job.cancel->load()) done.push_back({job.id, Perform(job)});
+  for (const Job& job : inlineJobs) {
+    if (job.cancel->load()) continue;
+    std::vector<std::string> hops;
+    HttpResponse r = Perform(job, hops);
+    done.push_back({job.id, std::move(r), std::move(hops)});
+  }
   auto now = std::chrono::steady_clock::now();
   for (auto it = waiting_.begin(); it != waiting_.end();) {
     if (now < it->deadline) {
@@ -277,7 +286,7 @@ void HttpSystem::Update() {
     it->cancel->store(true);
     HttpResponse r;
     r.error = "timeout";
-    done.push_back({it->id, std::move(r)});
+    done.push_back({it->id, std::move(r), {}});
     ++it;
   }
   for (Done& d : done) {
@@ -286,6 +295,7 @@ void HttpSystem::Update() {
     HttpCallback cb = std::move(it->done);
     waiting_.erase(it);
     HttpResponse& r = d.response;
+    for (const std::string& hop : d.hops) TraceHttp("redirect", hop, nullptr);
     TraceHttp(r.ok ? "done" : "failed", r.url, &r);
     if (!r.ok) Log::Warning("HTTP GET " + r.url + " failed: " + r.error);
     cb(r);

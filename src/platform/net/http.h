@@ -73,6 +73,8 @@ class HttpTransport {
 
 /// libcurl: TLS peer and host verification on, no redirects followed by curl, https only.
 std::unique_ptr<HttpTransport> MakeCurlTransport();
+/// The browser build's: fails every request at once (backend/web).
+std::unique_ptr<HttpTransport> MakeOfflineTransport();
 /// Answers https://HOST/PATH from the file `root/HOST/PATH` (404 when there is none); names
 /// that could leave the folder are refused.
 std::unique_ptr<HttpTransport> MakeMirrorTransport(std::string root);
@@ -115,6 +117,7 @@ class HttpSystem : public System {
   struct Done {
     int id = 0;
     HttpResponse response;
+    std::vector<std::string> hops;  // the URLs redirected to, in order
   };
   struct Waiting {
     int id = 0;
@@ -123,7 +126,7 @@ class HttpSystem : public System {
     std::shared_ptr<std::atomic<bool>> cancel;
   };
   void Run();
-  HttpResponse Perform(const Job& job);
+  HttpResponse Perform(const Job& job, std::vector<std::string>& hops);
   void EnsureWorker();
   std::unique_ptr<HttpTransport> DefaultTransport() const;
   void StopWorker();

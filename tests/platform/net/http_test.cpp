@@ -121,6 +121,9 @@ TEST(Http, RedirectsAreFollowedAndCheckedHopByHop) {
   EXPECT_TRUE(n.got[0].ok) << n.got[0].error;
   EXPECT_EQ(n.got[0].url, "https://b.example/final");
   EXPECT_EQ(n.got[0].body, "{}");
+  for (const char* hop :
+       {"https://a.example/moved/doc.json", "https://a.example/moved/next.json", "https://b.example/final"})
+    EXPECT_TRUE(n.tw.HasTrace(std::string("\"url\":\"") + hop + "\",\"state\":\"redirect\"")) << hop;
 
   EXPECT_FALSE(n.got[1].ok);
   EXPECT_NE(n.got[1].error.find("only https"), std::string::npos) << n.got[1].error;
