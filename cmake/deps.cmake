@@ -18,7 +18,9 @@ if(NOT ZS_HEADLESS_ONLY)
   pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)  # libgles-dev
   pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)        # libegl-dev
   pkg_check_modules(FREETYPE IMPORTED_TARGET freetype2)      # libfreetype-dev (optional)
-  target_link_libraries(zs_display_deps INTERFACE SDL2::SDL2 PkgConfig::GLESV2 PkgConfig::EGL)
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)    # libimgui-dev (the inspector's window)
+  # The static ImGui library first: its SDL part needs SDL2 after it on the link line.
+  target_link_libraries(zs_display_deps INTERFACE PkgConfig::IMGUI SDL2::SDL2 PkgConfig::GLESV2 PkgConfig::EGL)
   if(FREETYPE_FOUND)
     target_link_libraries(zs_display_deps INTERFACE PkgConfig::FREETYPE)
     target_compile_definitions(zs_display_deps INTERFACE ZS_HAVE_FREETYPE=1)

@@ -129,6 +129,7 @@ int Main(int argc, char** argv) {
   bc.screenshotDir = o.screenshotDir;
   bc.screenshotEvery = o.screenshotEvery;
   bc.stats = o.stats;
+  bc.inspector = o.inspector;
   auto backend = Backend::Create(bc);
   if (!backend->Init(*world, &err)) {
     if (o.headless) return Fail(err);

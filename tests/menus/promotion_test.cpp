@@ -372,3 +372,39 @@ TEST(AppPromote, TheShippedPromotionShowsASampleAppInHeadlessRuns) {
   EXPECT_TRUE(tw.Errors().empty());
   EXPECT_TRUE(tw.Warnings().empty());
 }
+
+TEST(ScrollMore, StaysClosedShowingOnlyItsButtonsAndCloseCallsBack) {
+  test::TestWorld tw;
+  ASSERT_TRUE(tw->LoadSceneNow("Zestrels_TV"));
+  World& w = World::Get();
+  GameObject* root = w.CreateObject("More", nullptr, false);
+  auto* more = root->AddComponent<ScrollMoreController>();
+  EXPECT_EQ(ScrollMoreController::ST_Instance.get(), more);
+  std::map<std::string, GameObject*> parts;
+  for (const char* n : {"screenRenderTexture", "uiCanvas", "camera3d", "buttonClose", "cardGroup", "blackPanel",
+                        "moreButton", "leftBtn", "rightBtn"}) {
+    parts[n] = w.CreateObject(n, root->transform(), false);
+    parts[n]->SetActive(std::string(n).find("Btn") == std::string::npos && std::string(n) != "moreButton");
+  }
+  more->screenRenderTexture = parts["screenRenderTexture"];
+  more->uiCanvas = parts["uiCanvas"];
+  more->camera3d = parts["camera3d"];
+  more->buttonClose = parts["buttonClose"];
+  more->cardGroup = parts["cardGroup"];
+  more->blackPanel = parts["blackPanel"];
+  more->moreButton = parts["moreButton"];
+  more->leftBtn = parts["leftBtn"];
+  more->rightBtn = parts["rightBtn"];
+  int closed = 0;
+  more->OnClose = Unowned([&closed] { ++closed; });
+  tw.Step(1);
+  EXPECT_TRUE(more->hide);
+  for (auto& [name, go] : parts)
+    EXPECT_EQ(go->activeSelf(), name == "moreButton" || name == "leftBtn" || name == "rightBtn") << name;
+  more->CloseMore();
+  EXPECT_FALSE(root->activeSelf());
+  EXPECT_EQ(closed, 1);
+  Destroy(root);
+  tw.Step(1);
+  EXPECT_EQ(ScrollMoreController::ST_Instance.get(), nullptr);
+}
