@@ -60,7 +60,7 @@ const char* Usage() {
   return "usage: zestrels [--headless] [--seconds S | --frames N] [--fixed-dt SEC] [--seed N]\n"
          "                [--assets DIR] [--data-dir DIR] [--trace FILE|-] [--script FILE]\n"
          "                [--screen WxH] [--screenshot DIR] [--screenshot-every SEC] [--stats]\n"
-         "                [--autoplay ROUTE] [--scene NAME] [--version] [--help]\n";
+         "                [--inspector] [--autoplay ROUTE] [--scene NAME] [--version] [--help]\n";
 }
 
 std::string HelpText(const std::vector<std::pair<std::string, std::string>>& routes) {
@@ -84,12 +84,14 @@ Options:
   --screenshot DIR       write DIR/NNNNN.png every --screenshot-every seconds and at the end
   --screenshot-every SEC seconds of game time between screenshots, >= 0.001 (default 1)
   --stats                add one "stats" trace event a second
+  --inspector            window: show the inspector from the start (headless runs ignore it)
   --autoplay ROUTE       play a route through the real input path (below)
   --scene NAME           start in another scene than "Logo" (development)
   --version              print the version and exit
   -h, --help             print this text and exit
 
 Keys (window):
+  F1                     show or hide the inspector (scene tree, fields, services, frames)
   F11                    toggle fullscreen
   Escape                 leave fullscreen
   F12                    write a screenshot (its path goes to the log)
@@ -133,6 +135,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     else if (a == "--stats")
       o.stats = true;
+    else if (a == "--inspector")
+      o.inspector = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
     else if (a == "--version")

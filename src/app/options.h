@@ -24,6 +24,7 @@ struct Options {
   std::string screenshotDir;
   double screenshotEvery = 1.0;  ///< seconds of game time, >= 1e-3
   bool stats = false;
+  bool inspector = false;  ///< window: show the inspector from the start (F1 toggles it)
   std::string autoplay;
   std::string startScene = "Logo";
   bool help = false;

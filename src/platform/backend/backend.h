@@ -35,6 +35,7 @@ struct BackendConfig {
   std::string screenshotDir;     ///< non-empty: write DIR/NNNNN.png periodically and at the end
   double screenshotEvery = 1.0;  ///< seconds of game time between periodic screenshots
   bool stats = false;            ///< emit one "stats" trace event per second
+  bool inspector = false;        ///< window backend: show the inspector from the start
 };
 
 class Backend {

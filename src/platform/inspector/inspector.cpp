@@ -4,6 +4,7 @@
 #ifndef __EMSCRIPTEN__
 
 #include <cxxabi.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
-#include <unistd.h>
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/source.h"
@@ -232,9 +232,18 @@ bool InspectorClock::Scale(float s) {
 
 void InspectorClock::BeforeFrame(World& w) {
   if (!engaged_) return;
+  if (!saved_) {
+    gameScale_ = w.timeScale();
+    saved_ = true;
+  }
   const bool run = !paused_ || stepPending_;
   stepPending_ = false;
   w.timeScale(run ? scale_ : 0.f);
+}
+
+void InspectorClock::Release(World& w) {
+  if (saved_) w.timeScale(gameScale_);
+  *this = InspectorClock{};
 }
 
 // ---- live services ----
@@ -251,8 +260,8 @@ std::vector<TweenRow> Tweens(World& w) {
       progress = r->duration > 0 ? float(std::fmod(r->pos, double(r->duration)) / r->duration) : 0;
     else
       progress = total > 0 ? float(r->pos / total) : 1;
-    out.push_back({NameOf(r->target.get()), r->isSequence ? "sequence" : DriverName(r->driver.get()),
-                   EnumName(r->ease), std::clamp(progress, 0.f, 1.f), r->playing});
+    out.push_back({NameOf(r->target.get()), r->isSequence ? "sequence" : DriverName(r->driver.get()), EnumName(r->ease),
+                   std::clamp(progress, 0.f, 1.f), r->playing});
   }
   return out;
 }
@@ -262,13 +271,27 @@ std::vector<RoutineRow> Routines(World& w) {
   for (auto& r : w.routines().WaitingRoutines()) {
     std::string what;
     switch (r.wait) {
-      case WaitKind::None: what = "starting"; break;
-      case WaitKind::Seconds: what = "seconds until " + Num(r.until); break;
-      case WaitKind::RealSeconds: what = "real seconds until " + Num(r.until); break;
-      case WaitKind::NextFrame: what = "next frame"; break;
-      case WaitKind::EndOfFrame: what = "end of frame"; break;
-      case WaitKind::Until: what = "condition"; break;
-      case WaitKind::Routine: what = "routine " + std::to_string(r.waitOn); break;
+      case WaitKind::None:
+        what = "starting";
+        break;
+      case WaitKind::Seconds:
+        what = "seconds until " + Num(r.until);
+        break;
+      case WaitKind::RealSeconds:
+        what = "real seconds until " + Num(r.until);
+        break;
+      case WaitKind::NextFrame:
+        what = "next frame";
+        break;
+      case WaitKind::EndOfFrame:
+        what = "end of frame";
+        break;
+      case WaitKind::Until:
+        what = "condition";
+        break;
+      case WaitKind::Routine:
+        what = "routine " + std::to_string(r.waitOn);
+        break;
     }
     out.push_back({r.id, r.owner ? NameOf(r.owner) : "(global)", r.tag, what});
   }

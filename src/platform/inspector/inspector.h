@@ -81,10 +81,12 @@ class InspectorClock {
   float scale() const { return scale_; }
   /// Call before World::Step: sets the world's time scale for this frame.
   void BeforeFrame(World& w);
+  /// Gives the clock back: the time scale the game had before the first control was used.
+  void Release(World& w);
 
  private:
-  bool engaged_ = false, paused_ = false, stepPending_ = false;
-  float scale_ = 1;
+  bool engaged_ = false, paused_ = false, stepPending_ = false, saved_ = false;
+  float scale_ = 1, gameScale_ = 1;
 };
 
 // ---- live services ----

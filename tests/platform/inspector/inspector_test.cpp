@@ -99,8 +99,12 @@ TEST(InspectorFields, EditsEveryKindThroughTheContentReader) {
       {"m_Count", "12", [](Fixture& f) { return f.t->m_Count == 12; }},
       {"m_On", "true", [](Fixture& f) { return f.t->m_On; }},
       {"m_Label", "\"hello\"", [](Fixture& f) { return f.t->m_Label == "hello"; }},
-      {"m_Offset", "[4,5,6]", [](Fixture& f) { return f.t->m_Offset == Vec3{4, 5, 6}; }},
-      {"m_Tint", "\"#FF000080\"", [](Fixture& f) { return f.t->m_Tint.r == 1 && f.t->m_Tint.g == 0 && f.t->m_Tint.a < 0.51f; }},
+      {"m_Offset", "[4,5,6]",
+       [](Fixture& f) {
+         return f.t->m_Offset == Vec3{4, 5, 6};
+       }},
+      {"m_Tint", "\"#FF000080\"",
+       [](Fixture& f) { return f.t->m_Tint.r == 1 && f.t->m_Tint.g == 0 && f.t->m_Tint.a < 0.51f; }},
       {"m_Loop", "\"Yoyo\"", [](Fixture& f) { return f.t->m_Loop == LoopType::Yoyo; }},
       {"m_Target", "\"Root/Child\"", [](Fixture& f) { return f.t->m_Target.get() == f.child; }},
       {"m_Peer", "\"Other\"", [](Fixture& f) { return f.t->m_Peer.get() == f.peer; }},
@@ -135,14 +139,14 @@ TEST(InspectorFields, RefusedValuesKeepTheOldValueAndSayWhy) {
     const char* json;
     const char* because;  // part of the reason
   } cases[] = {
-      {"m_Size", "-1", ""},                      // the field's rule
-      {"m_Speed", "1e39", "1e+39"},              // beyond a float
-      {"m_Count", "2.5", "2.5"},                 // not whole
-      {"m_Speed", "\"fast\"", "wrong kind"},     // not a number
-      {"m_Loop", "\"Sideways\"", "Sideways"},    // not a value name
-      {"m_Target", "\"Nowhere\"", "Nowhere"},    // a reference to nothing
-      {"m_Peer", "\"Root\"", "no component"},    // an object without that component
-      {"m_Offset", "[1,2", "not a value"},       // not JSON at all
+      {"m_Size", "-1", ""},                    // the field's rule
+      {"m_Speed", "1e39", "1e+39"},            // beyond a float
+      {"m_Count", "2.5", "2.5"},               // not whole
+      {"m_Speed", "\"fast\"", "wrong kind"},   // not a number
+      {"m_Loop", "\"Sideways\"", "Sideways"},  // not a value name
+      {"m_Target", "\"Nowhere\"", "Nowhere"},  // a reference to nothing
+      {"m_Peer", "\"Root\"", "no component"},  // an object without that component
+      {"m_Offset", "[1,2", "not a value"},     // not JSON at all
       {"m_Missing", "1", "no field"},
   };
   for (auto& c : cases) {
@@ -156,7 +160,8 @@ TEST(InspectorFields, RefusedValuesKeepTheOldValueAndSayWhy) {
     EXPECT_FALSE(r.why.empty()) << c.field;
     EXPECT_NE(r.why.find(c.because), std::string::npos) << c.field << ": " << r.why;
     const auto after = insp::Components(*f.child)[1].fields;
-    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].value, before[i].value) << c.field << " / " << before[i].name;
+    for (size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(after[i].value, before[i].value) << c.field << " / " << before[i].name;
     EXPECT_EQ(f.t->m_Target.get(), f.other) << c.field;
     EXPECT_FALSE(f.tw.HasTrace("\"ev\":\"inspect\"")) << c.field;
   }
@@ -192,6 +197,22 @@ TEST(InspectorClock, PauseStepAndSlowMotion) {
   EXPECT_FLOAT_EQ(frame(), dt * 0.5f);
   for (float bad : {0.05f, 1.5f, -1.f}) EXPECT_FALSE(clock.Scale(bad)) << bad;
   EXPECT_FLOAT_EQ(clock.scale(), 0.5f);
+}
+
+TEST(InspectorClock, ReleaseGivesBackTheGamesOwnScale) {
+  Fixture f;
+  auto& w = f.tw.world();
+  w.timeScale(0.8f);  // the game's own slow motion
+  insp::InspectorClock clock;
+  clock.Pause(true);
+  clock.BeforeFrame(w);
+  f.tw.Step();
+  EXPECT_EQ(w.deltaTime(), 0.f);
+  clock.Release(w);
+  clock.BeforeFrame(w);  // released: no longer touches the scale
+  f.tw.Step();
+  EXPECT_FLOAT_EQ(w.timeScale(), 0.8f);
+  EXPECT_FALSE(clock.paused());
 }
 
 TEST(InspectorServices, ShowsRunningTweensWaitingRoutinesAndTheStore) {

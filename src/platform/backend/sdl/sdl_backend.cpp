@@ -8,6 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/frame_output.h"
+#include "platform/backend/sdl/inspector_view.h"
 #include "platform/backend/sdl/native_size.h"
 #include "platform/backend/window_rules.h"
 #include "platform/core/world.h"
@@ -49,6 +50,7 @@ class SdlBackend : public Backend {
     SDL_DisableScreenSaver();  // the screen never sleeps while the game runs
     UrlOpener::SetHandler([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     UpdateSize();
+    if (cfg_.inspector) ShowInspector(true);
     return true;
   }
 
@@ -65,10 +67,16 @@ class SdlBackend : public Backend {
     plan_ = PlanFrame(state);
     NotifyPause(w, plan_.paused);
     // Without a device the render phase builds nothing.
-    w.Sys<RenderSystem>()->device(plan_.draw ? device_.get() : nullptr);
+    RenderDevice* dev = plan_.draw ? device_.get() : nullptr;
+    if (inspector_) {  // made on first showing: until then the inspector costs nothing
+      dev = inspector_->Device(dev);
+      inspector_->FrameStart(w);
+    }
+    w.Sys<RenderSystem>()->device(dev);
   }
 
   void Handle(World& w, const SDL_Event& e) {
+    if (inspector_ && inspector_->HandleEvent(e)) return;  // typed into or clicked on the inspector
     switch (e.type) {
       case SDL_QUIT:
         w.quitRequested = true;
@@ -78,6 +86,7 @@ class SdlBackend : public Backend {
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F1) ShowInspector(!(inspector_ && inspector_->shown()));
         if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!IsFullscreen());
         if (e.key.keysym.sym == SDLK_ESCAPE && IsFullscreen()) SetFullscreen(false);
         if (e.key.keysym.sym == SDLK_F12) RequestScreenshot(ShotName());
@@ -104,7 +113,8 @@ class SdlBackend : public Backend {
   }
 
   void Present(World& w) override {
-    if (!plan_.draw) return;  // nothing was drawn; due screenshots wait for the next picture
+    if (!plan_.draw) return;              // nothing was drawn; due screenshots wait for the next picture
+    if (inspector_) inspector_->Draw(w);  // over the game, before screenshots read the frame
     out_.AfterFrame(w, device_.get(), metrics_.width, metrics_.height);  // reads the back buffer before the swap
     screenshotsWritten = out_.written;
     if (window_) SDL_GL_SwapWindow(window_);
@@ -134,6 +144,7 @@ class SdlBackend : public Backend {
       screenshotsWritten = out_.written;
       if (auto* rs = world_->FindSys<RenderSystem>()) rs->device(nullptr);
     }
+    inspector_.reset();  // its GL objects go while the context is still there
     device_.reset();
     if (ctx_) SDL_GL_DeleteContext(ctx_);
     ctx_ = nullptr;
@@ -193,6 +204,19 @@ class SdlBackend : public Backend {
     switching_ = false;
     world_->mutableConfig().screenWidth = metrics_.width;
     world_->mutableConfig().screenHeight = metrics_.height;
+  }
+
+  void ShowInspector(bool on) {
+    if (!inspector_ && on) {
+      inspector_ = std::make_unique<InspectorView>();
+      std::string why;
+      if (!inspector_->Init(window_, ctx_, &why)) {
+        Log::Warning("The inspector cannot be shown: " + why);
+        inspector_.reset();
+        return;
+      }
+    }
+    if (inspector_) inspector_->Show(on, *world_);
   }
 
   bool IsFullscreen() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN; }
@@ -268,6 +292,7 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_GLContext ctx_ = nullptr;
   std::unique_ptr<GlDevice> device_;
+  std::unique_ptr<InspectorView> inspector_;
   WindowMetrics metrics_;
   FramePlan plan_;
   bool sdlUp_ = false, down_ = false, mouseDown_ = false, focused_ = true, switching_ = false;
