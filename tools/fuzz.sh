@@ -47,6 +47,7 @@ seed_files() {
     *ogg*|*vorbis*) patterns=('*.ogg') ;;
     *png*|*image*|*texture*) patterns=('*.png') ;;
     *script*) patterns=('*.jsonl') ;;
+    *promotion*) patterns=('*.json' -path '*net*') ;;
     *scene*|*content*|*json*|*template*) patterns=('*.json' -not -path '*skeleton*') ;;
     *) return 0 ;;
   esac
