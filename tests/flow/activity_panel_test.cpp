@@ -6,6 +6,7 @@
 #include "flow/menu_icon_ctr.h"
 #include "frame/data_ctr.h"
 #include "menus/ui_controll_fruits.h"
+#include "platform/content/resources.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -270,4 +271,18 @@ TEST(GamePlayButtons, ARootWithoutBothButtonsDoesNothing) {
   EXPECT_EQ(g.ui->m_BtnAppearanceTimer, nullptr);
   EXPECT_FALSE(g.ui->m_ShowBtnCanvasGroup);
   EXPECT_EQ(g.group->alpha, 0);
+}
+
+TEST(GamePlayButtons, TheShippedButtonsFindTheirPartsAndFadeIn) {
+  test::TestWorld tw;
+  ASSERT_TRUE(tw->LoadSceneNow("Zestrels_TV"));
+  GameObject* root = Instantiate(Resources::Load("Dialogs/GamePlayFruits"));
+  ASSERT_NE(root, nullptr);
+  tw.StepSeconds(1.f);
+  auto* ui = root->GetComponent<CUIGamePlay>();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_NE(ui->m_BtnAppearanceTimer, nullptr) << "the panel and both buttons are found";
+  EXPECT_TRUE(ui->m_ShowBtnCanvasGroup);
+  EXPECT_NEAR(ui->m_BtnCanvasGroup->alpha, 1, 1e-3);
+  EXPECT_TRUE(tw.Errors().empty());
 }
