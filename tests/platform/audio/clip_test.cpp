@@ -181,6 +181,21 @@ TEST(AudioDecode, EveryPrefixOfAFileDecodesOrFailsCleanly) {
   }
 }
 
+// Found by the Ogg fuzzer: headers damaged so that the library gives up half way through
+// opening (and keeps some of its memory: tools/fuzz/lsan.supp says why that is not ours).
+TEST(AudioDecode, OggWithHeadersThatGiveUpHalfWayIsRefusedWithAReason) {
+  std::ifstream in(std::string(ZS_SOURCE_DIR) + "/tests/platform/audio/data/damaged_headers.ogg", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(bytes.empty());
+  std::string err;
+  auto pcm = DecodeAudio(Bytes(bytes), &err);
+  if (pcm) {
+    EXPECT_GT(pcm->frames(), 0);
+  } else {
+    EXPECT_NE(err.find("Ogg"), std::string::npos) << err;
+  }
+}
+
 TEST(AudioDecode, OggVorbis) {
   std::ifstream in(std::string(ZS_SOURCE_DIR) + "/tests/platform/audio/data/tone.ogg", std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
