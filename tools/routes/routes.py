@@ -171,7 +171,8 @@ def keep_scene_shots(work, events, dest):
 def describe(r):
     path = " > ".join(dict.fromkeys(r["scenes"]))
     if r["reached"]:
-        return "reached  %-28s in %6.1f s  (%s)" % (r["route"], r["at"], path)
+        speed = r["at"] / r["wall"] if r["wall"] > 0 else 0
+        return "reached  %-28s in %6.1f s, %5.0fx real time  (%s)" % (r["route"], r["at"], speed, path)
     where = r["scenes"][-1] if r["scenes"] else "(no scene)"
     last = "; ".join("%s %s" % (e.get("ev"), ",".join("%s=%s" % (k, v) for k, v in e.items()
                                                        if k not in ("f", "t", "ev")))[:90] for e in r["last"])
@@ -225,8 +226,10 @@ def main(argv=None):
             counts["stuck"] += 1
             bad += 1
         print(line)
-    print("%d routes: %d reached, %d stuck, %d pending, in %.0f s with %d jobs" % (
-        len(results), counts["reached"], counts["stuck"], counts["pending"], time.time() - started, args.jobs))
+    speeds = sorted(r["at"] / r["wall"] for r in results if r["reached"] and r["wall"] > 0)
+    print("%d routes: %d reached, %d stuck, %d pending, in %.0f s with %d jobs%s" % (
+        len(results), counts["reached"], counts["stuck"], counts["pending"], time.time() - started, args.jobs,
+        "; median %.0fx real time, slowest %.0fx" % (speeds[len(speeds) // 2], speeds[0]) if speeds else ""))
     return 1 if bad else 0
 
 
