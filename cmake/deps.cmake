@@ -1,4 +1,8 @@
 # Third-party libraries, all from Debian packages (see README).
+if(EMSCRIPTEN)  # the browser build has its own (cmake/web.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)          # nlohmann-json3-dev

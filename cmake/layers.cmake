@@ -11,6 +11,13 @@ if(ZS_HEADLESS_ONLY)
   # Display and device code lives in folders named sdl/ or gl/.
   list(FILTER ZS_PLATFORM_SOURCES EXCLUDE REGEX ".*/(sdl|gl)/.*")
 endif()
+if(EMSCRIPTEN)
+  # The browser build: backend/web stands in for the native libraries' code.
+  list(FILTER ZS_PLATFORM_SOURCES EXCLUDE REGEX
+       ".*/(sdl/.*|gl/egl_offscreen\\.cpp|prefs/prefs\\.cpp|net/http_curl\\.cpp|util/crypto\\.cpp)$")
+else()
+  list(FILTER ZS_PLATFORM_SOURCES EXCLUDE REGEX ".*/backend/web/.*")
+endif()
 file(GLOB_RECURSE ZS_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER ZS_GAME_SOURCES EXCLUDE REGEX ".*/src/(platform|app)/.*")
 file(GLOB ZS_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)

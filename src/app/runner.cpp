@@ -18,6 +18,9 @@
 #include "platform/input/script.h"
 #include "platform/log/log.h"
 #include "platform/trace/trace.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/web.h"
+#endif
 
 namespace zs::app {
 namespace {
@@ -31,6 +34,9 @@ bool IsFile(const std::string& p) {
   return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas; the browser's environment has no display variables
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wl && *wl);
@@ -133,6 +139,9 @@ int Main(int argc, char** argv) {
   auto backend = Backend::Create(bc);
   if (!backend->Init(*world, &err)) {
     if (o.headless) return Fail(err);
+#ifdef __EMSCRIPTEN__
+    return Fail(err);  // the page already says why in place of the canvas
+#endif
     // A window that cannot open should not stop the child's game on a machine that can run it
     // headless; say why and play without a window.
     std::fprintf(stderr, "zestrels: cannot open a window (%s); running headless\n", err.c_str());
@@ -151,39 +160,67 @@ int Main(int argc, char** argv) {
   }
   if (route) StartAutoplay(*route);
 
-  const int64_t maxFrames = o.frames ? *o.frames : -1;
-  const double maxSeconds = o.seconds ? *o.seconds : -1;
-  int64_t frame = 0;
-  double elapsed = 0;
-  auto last = std::chrono::steady_clock::now();
-  while (!world->quitRequested) {
-    if (maxFrames >= 0 && frame >= maxFrames) break;
-    if (maxSeconds >= 0 && elapsed >= maxSeconds - 1e-9) break;
-    backend->PollEvents(*world);
-    if (world->quitRequested) break;
-    double dt = o.fixedDt;
-    if (!o.headless) {
-      auto now = std::chrono::steady_clock::now();
-      // Clamped so a stall (a dragged window, a debugger) does not jump the game ahead.
-      dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
-      last = now;
+  // The frame loop's state lives on the heap: in the browser, main returns before the frames run.
+  struct Loop {
+    std::unique_ptr<World> world;
+    std::unique_ptr<Backend> backend;
+    Options o;
+    const AutoplayRoute* route;
+    int64_t maxFrames, frame = 0;
+    double maxSeconds, elapsed = 0;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+
+    // One frame; false when the run is over.
+    bool Step() {
+      if (world->quitRequested) return false;
+      if (maxFrames >= 0 && frame >= maxFrames) return false;
+      if (maxSeconds >= 0 && elapsed >= maxSeconds - 1e-9) return false;
+      backend->PollEvents(*world);
+      if (world->quitRequested) return false;
+      double dt = o.fixedDt;
+      if (!o.headless) {
+        auto now = std::chrono::steady_clock::now();
+        // Clamped so a stall (a dragged window, a debugger) does not jump the game ahead.
+        dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+        last = now;
+      }
+      world->Step(float(dt));
+      backend->Present(*world);
+      if (!o.headless) backend->FrameLimit(FrameRate::target());
+      ++frame;
+      elapsed += dt;
+      return true;
     }
-    world->Step(float(dt));
-    backend->Present(*world);
-    if (!o.headless) backend->FrameLimit(FrameRate::target());
-    ++frame;
-    elapsed += dt;
+
+    int Finish() {
+      // A goal route that ran out of time without reaching its end is a failed run, so the route
+      // tests and the matrix see it.
+      const bool stuck = route && !route->run && !RouteReached();
+      if (stuck)
+        std::fprintf(stderr, "zestrels: route '%s' did not reach its end (last scene '%s')\n", route->name.c_str(),
+                     world->activeSceneName().c_str());
+      backend->Shutdown();
+      world.reset();
+      Trace::Close();
+      return stuck ? 3 : 0;
+    }
+  };
+  auto loop = std::make_unique<Loop>(Loop{std::move(world), std::move(backend), o, route,
+                                          o.frames ? *o.frames : -1, 0, o.seconds ? *o.seconds : -1});
+#ifdef __EMSCRIPTEN__
+  // One frame per animation frame of the page; the runtime outlives main.
+  web::RunBrowserLoop([l = loop.release()] {
+    if (l->Step()) return true;
+    l->Finish();
+    delete l;
+    return false;
+  });
+  return 0;
+#else
+  while (loop->Step()) {
   }
-  // A goal route that ran out of time without reaching its end is a failed run, so the route
-  // tests and the matrix see it.
-  const bool stuck = route && !route->run && !RouteReached();
-  if (stuck)
-    std::fprintf(stderr, "zestrels: route '%s' did not reach its end (last scene '%s')\n", route->name.c_str(),
-                 world->activeSceneName().c_str());
-  backend->Shutdown();
-  world.reset();
-  Trace::Close();
-  return stuck ? 3 : 0;
+  return loop->Finish();
+#endif
 }
 
 }  // namespace zs::app

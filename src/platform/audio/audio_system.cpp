@@ -69,7 +69,12 @@ void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> dev) {
 void AudioSystem::EnsureDevice() {
   if (device_) return;
   bool headless = !world || world->config().headless;
-#ifndef ZS_HEADLESS_ONLY
+#ifdef __EMSCRIPTEN__
+  if (!headless) {
+    UseDevice(MakeWebAudioDevice());
+    return;
+  }
+#elif !defined(ZS_HEADLESS_ONLY)
   if (!headless) {
     UseDevice(MakeSdlAudioDevice());
     return;

@@ -33,7 +33,10 @@ class NullAudioDevice final : public AudioDevice {
   std::string name() const override { return "null"; }
 };
 
-#ifndef ZS_HEADLESS_ONLY
+#ifdef __EMSCRIPTEN__
+/// Web Audio in the browser build (backend/web).
+std::unique_ptr<AudioDevice> MakeWebAudioDevice();
+#elif !defined(ZS_HEADLESS_ONLY)
 /// The SDL2 audio device (48 kHz stereo float requested; other rates are accepted).
 std::unique_ptr<AudioDevice> MakeSdlAudioDevice();
 #endif

@@ -1,6 +1,8 @@
 #include "platform/audio/decode.h"
 
+#ifndef __EMSCRIPTEN__  // the browser build decodes Ogg with stb_vorbis (backend/web)
 #include <vorbis/vorbisfile.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +142,7 @@ std::optional<PcmData> DecodeWav(std::span<const uint8_t> bytes, std::string* er
   return out;
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 struct MemReader {
   std::span<const uint8_t> bytes;
@@ -235,6 +238,7 @@ std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* er
   if (out.damage.empty() && holes > 0) out.damage = std::to_string(holes) + " gaps in the stream";
   return out;
 }
+#endif
 
 std::optional<PcmData> DecodeAudio(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits) {
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWav(bytes, error, limits);

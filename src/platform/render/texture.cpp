@@ -1,6 +1,10 @@
 #include "platform/render/texture.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/web_media.h"  // stb in the browser build
+#else
 #include <png.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -54,6 +58,15 @@ void Texture::SetPixel(int x, int y, Color c) {
 }
 
 TexturePtr Textures::Decode(const std::string& name, const std::vector<uint8_t>& bytes, std::string* error) {
+#ifdef __EMSCRIPTEN__
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  if (!web::DecodePng(bytes, kMaxTextureSide, kMaxTextureBytes, w, h, rgba, error)) return nullptr;
+  auto tex = std::make_shared<Texture>(name, w, h);
+  tex->pixels() = std::move(rgba);
+  tex->MarkDirty();
+  return Track(tex);
+#else
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
@@ -83,6 +96,7 @@ TexturePtr Textures::Decode(const std::string& name, const std::vector<uint8_t>&
     Log::Warning("Image " + name + " is damaged (" + img.message + "); shown as far as it could be read");
   tex->MarkDirty();
   return Track(tex);
+#endif
 }
 
 TexturePtr Textures::Load(const std::string& path) {
@@ -129,6 +143,9 @@ TexturePtr Textures::Magenta(const std::string& name) {
 }
 
 bool Textures::WritePng(const std::string& path, int w, int h, const uint8_t* rgba, std::string* error) {
+#ifdef __EMSCRIPTEN__
+  return web::WritePng(path, w, h, rgba, error);
+#else
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
@@ -141,6 +158,7 @@ bool Textures::WritePng(const std::string& path, int w, int h, const uint8_t* rg
     return false;
   }
   return true;
+#endif
 }
 
 std::vector<TexturePtr> Textures::Live() {
