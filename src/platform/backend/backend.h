@@ -63,6 +63,11 @@ class Backend {
   virtual void Shutdown() = 0;
   /// True when a GL context exists (pictures can be made).
   virtual bool HasGL() const = 0;
+  /// Shows or hides the inspector (F1 in a window); false where there is none (headless).
+  virtual bool ShowInspector(bool on) {
+    (void)on;
+    return false;
+  }
 
   /// Called with true when the game should pause (window minimised or unfocused) and false
   /// when it resumes. The audio device joins here; the world clock is paused by the backend.

@@ -328,6 +328,15 @@ std::vector<TrackRow> Tracks(World& w) {
 
 std::vector<std::pair<std::string, std::string>> StoreEntries() { return Prefs::Entries(); }
 
+namespace {
+std::vector<ExtraSection>& SectionList() {
+  static std::vector<ExtraSection> list;
+  return list;
+}
+}  // namespace
+void AddSection(ExtraSection s) { SectionList().push_back(std::move(s)); }
+const std::vector<ExtraSection>& Sections() { return SectionList(); }
+
 // ---- frames and trace ----
 
 void FrameHistory::Push(FrameSample s) {

@@ -131,6 +131,9 @@ struct ExtraSection {
   std::string title;
   std::function<std::vector<std::pair<std::string, std::string>>()> rows;
 };
+/// Adds a section (game layers register theirs at start-up; the platform knows no game type).
+void AddSection(ExtraSection s);
+const std::vector<ExtraSection>& Sections();
 
 // ---- frames and trace ----
 

@@ -265,10 +265,13 @@ bool InspectorView::Init(SDL_Window* window, void* glContext, std::string* error
 
 void InspectorView::Show(bool on, World& w) {
   shown_ = on && ready_;
-  if (shown_)
-    tail_.Attach();  // the tail fills from the first showing on
-  else
+  // Hidden, nothing of it runs: the trace stops feeding the tail and the clock is the game's.
+  if (shown_) {
+    tail_.Attach();
+  } else {
+    tail_.Detach();
     clock_.Release(w);
+  }
 }
 
 bool InspectorView::HandleEvent(const SDL_Event& e) {
@@ -494,6 +497,17 @@ void InspectorView::ServicesTab(World& w) {
       Cell(q);
     }
     ImGui::EndTable();
+  }
+  for (const auto& section : inspector::Sections()) {
+    ImGui::PushID(section.title.c_str());
+    if (ImGui::CollapsingHeader(section.title.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && Table("rows", 2, {"", ""})) {
+      for (auto& [k, v] : section.rows()) {
+        Cell(k);
+        Cell(v);
+      }
+      ImGui::EndTable();
+    }
+    ImGui::PopID();
   }
   if (ImGui::CollapsingHeader("Store") && Table("store", 2, {"key", "value"})) {
     for (auto& [k, v] : inspector::StoreEntries()) {

@@ -156,6 +156,20 @@ class SdlBackend : public Backend {
 
   bool HasGL() const override { return device_ != nullptr; }
 
+  bool ShowInspector(bool on) override {
+    if (!inspector_ && on) {
+      inspector_ = std::make_unique<InspectorView>();
+      std::string why;
+      if (!inspector_->Init(window_, ctx_, &why)) {
+        Log::Warning("The inspector cannot be shown: " + why);
+        inspector_.reset();
+        return false;
+      }
+    }
+    if (inspector_) inspector_->Show(on, *world_);
+    return inspector_ != nullptr;
+  }
+
  private:
   bool MakeContext(std::string* error) {
     ctx_ = SDL_GL_CreateContext(window_);
@@ -204,19 +218,6 @@ class SdlBackend : public Backend {
     switching_ = false;
     world_->mutableConfig().screenWidth = metrics_.width;
     world_->mutableConfig().screenHeight = metrics_.height;
-  }
-
-  void ShowInspector(bool on) {
-    if (!inspector_ && on) {
-      inspector_ = std::make_unique<InspectorView>();
-      std::string why;
-      if (!inspector_->Init(window_, ctx_, &why)) {
-        Log::Warning("The inspector cannot be shown: " + why);
-        inspector_.reset();
-        return;
-      }
-    }
-    if (inspector_) inspector_->Show(on, *world_);
   }
 
   bool IsFullscreen() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN; }
