@@ -16,6 +16,7 @@ JSON shape and the bounds/offsets atlas form. Nothing is written unless every sk
 Only the standard library and rsvg-convert (Debian librsvg2-bin) are used.
 """
 import argparse
+import concurrent.futures
 import json
 import math
 import os
@@ -586,17 +587,32 @@ def load_tables(table_path):
     return out
 
 
+def build_one(sk, table_path, art_dir, rsvg):
+    """One skeleton's parts, or the error that names it (picklable, for the worker processes)."""
+    table_path = sk.get("_file", table_path)
+    try:
+        return build(sk, art_dir, rsvg), None
+    except BuildError as e:
+        return None, "skeleton %r: %s" % (sk.get("name"), e)
+    except (KeyError, ValueError, StopIteration, TypeError) as e:
+        return None, "%s: skeleton %r: %s" % (table_path, sk.get("name"), e)
+
+
 def generate(table, table_path, art_dir, rsvg):
-    """Every skeleton's files as {file name: bytes}; raises BuildError on the first bad one."""
+    """Every skeleton's files as {file name: bytes}; raises BuildError on the first bad one (in
+    table order). Skeletons are drawn in parallel, one process each at a time."""
+    rows = table["skeletons"]
+    args = [(sk, table_path, art_dir, rsvg) for sk in rows]
+    if len(rows) > 1 and (os.cpu_count() or 1) > 1:
+        with concurrent.futures.ProcessPoolExecutor(max_workers=os.cpu_count()) as pool:
+            results = list(pool.map(build_one, *zip(*args)))
+    else:
+        results = [build_one(*a) for a in args]
     files, report = {}, []
-    for sk in table["skeletons"]:
-        table_path = sk.get("_file", table_path)
-        try:
-            doc, atlas, png, fill = build(sk, art_dir, rsvg)
-        except BuildError as e:
-            raise BuildError("skeleton %r: %s" % (sk.get("name"), e))
-        except (KeyError, ValueError, StopIteration, TypeError) as e:
-            raise BuildError("%s: skeleton %r: %s" % (table_path, sk.get("name"), e))
+    for sk, (built, error) in zip(rows, results):
+        if error:
+            raise BuildError(error)
+        doc, atlas, png, fill = built
         files[sk["name"] + ".json"] = (json.dumps(doc, indent=1) + "\n").encode("utf-8")
         files[sk["name"] + ".atlas"] = atlas.encode("utf-8")
         files[sk["name"] + ".png"] = png
