@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "platform/audio/clip.h"
+#include "platform/audio/source.h"
 #include "platform/content/fields.h"
 #include "platform/prefs/prefs.h"
 #include "platform/routine/routine.h"
@@ -244,6 +246,28 @@ TEST(InspectorServices, ShowsRunningTweensWaitingRoutinesAndTheStore) {
   f.tw.Step();
   EXPECT_TRUE(insp::Routines(w).empty());
   EXPECT_TRUE(insp::Tweens(w).empty());
+}
+
+TEST(InspectorServices, ShowsPlayingSoundsOnly) {
+  Fixture f;
+  auto* playing = f.child->AddComponent<AudioSource>();
+  auto* idle = f.other->AddComponent<AudioSource>();
+  idle->playOnAwake(false);  // has a clip, plays nothing
+  playing->clip(AudioClip::Create("hum", 48000 * 4, 1, 48000, false));
+  idle->clip(AudioClip::Create("quiet", 48000, 1, 48000, false));
+  playing->volume(0.5f);
+  playing->loop(true);
+  playing->Play();
+  f.tw.Step(2);
+  auto sounds = insp::Sounds(f.tw.world());
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].clip, "hum");
+  EXPECT_EQ(sounds[0].source, "Root/Child");
+  EXPECT_FLOAT_EQ(sounds[0].volume, 0.5f);
+  EXPECT_TRUE(sounds[0].loop);
+  playing->Stop();
+  f.tw.Step();
+  EXPECT_TRUE(insp::Sounds(f.tw.world()).empty());
 }
 
 TEST(InspectorTrace, KeepsTheLastLinesAndFiltersByKind) {
