@@ -39,9 +39,14 @@ function(zs_web_page)
     -sEXPORTED_FUNCTIONS=_main,_zs_web_audio_fill,_zs_web_prefs_string,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/tools/web/shell.html"
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/backend/web/web_library.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/art"
     "SHELL:--preload-file ${ZS_WEB_FONT}@${ZS_WEB_FONT}")
-  set_property(TARGET zestrels APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/shell.html)
+  # The packed assets are made at link time: a changed asset relinks the page.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  list(FILTER assets EXCLUDE REGEX "/assets/art/")
+  set_property(TARGET zestrels APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/shell.html
+                                                         ${CMAKE_SOURCE_DIR}/src/platform/backend/web/web_library.js ${assets})
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zs_web_page)

@@ -205,8 +205,8 @@ int Main(int argc, char** argv) {
       return stuck ? 3 : 0;
     }
   };
-  auto loop = std::make_unique<Loop>(Loop{std::move(world), std::move(backend), o, route,
-                                          o.frames ? *o.frames : -1, 0, o.seconds ? *o.seconds : -1});
+  auto loop = std::make_unique<Loop>(
+      Loop{std::move(world), std::move(backend), o, route, o.frames ? *o.frames : -1, 0, o.seconds ? *o.seconds : -1});
 #ifdef __EMSCRIPTEN__
   // One frame per animation frame of the page; the runtime outlives main.
   web::RunBrowserLoop([l = loop.release()] {

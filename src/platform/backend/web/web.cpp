@@ -4,27 +4,16 @@
 
 #include <memory>
 
+// The page side, in web_library.js.
+extern "C" {
+void zs_page_message(const char* text);
+void zs_note_frame(double workMs);  // the frame figures the browser test reads
+double zs_canvas_left();
+double zs_canvas_top();
+}
+
 namespace zs::web {
 namespace {
-
-EM_JS(void, zs_page_message, (const char* text), {
-  var t = UTF8ToString(text);
-  if (typeof Module.zsShowMessage === 'function') Module.zsShowMessage(t);
-  else console.error(t);
-});
-
-// The page's frame figures: when each frame was presented and how long the game took in it
-// (ms), read by the browser test.
-EM_JS(void, zs_note_frame, (double workMs), {
-  var f = Module.zsFrames || (Module.zsFrames = []);
-  var w = Module.zsWork || (Module.zsWork = []);
-  f.push(performance.now());
-  w.push(workMs);
-  if (f.length > 20000) { f.splice(0, 10000); w.splice(0, 10000); }  // the last minutes are enough
-});
-
-EM_JS(double, zs_canvas_left, (), { return Module.canvas.getBoundingClientRect().left; });
-EM_JS(double, zs_canvas_top, (), { return Module.canvas.getBoundingClientRect().top; });
 
 double gFrameStart = 0;
 

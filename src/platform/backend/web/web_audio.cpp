@@ -9,57 +9,18 @@
 #include "platform/audio/backend.h"
 #include "platform/audio/mixer.h"
 
+// The page side, in web_library.js.
+extern "C" {
+int zs_audio_open(int frames);
+void zs_audio_pause(int on);
+void zs_audio_close();
+}
+
 namespace zs {
 namespace {
 
 Mixer* gMixer = nullptr;
 std::vector<float> gBuffer;
-
-EM_JS(int, zs_audio_open, (int frames), {
-  var AC = window.AudioContext || window.webkitAudioContext;
-  if (!AC) return 0;
-  try {
-    var ctx = new AC({latencyHint: 'interactive', sampleRate: 48000});
-    var node = ctx.createScriptProcessor(frames, 0, 2);
-    node.onaudioprocess = function(ev) {
-      var out = ev.outputBuffer, n = out.length;
-      var l = out.getChannelData(0), r = out.getChannelData(1);
-      Module.zsAudio.fills++;  // the browser test sees sound being pulled
-      var p = Module._zs_web_audio_fill(n) >> 2;
-      if (!p) { l.fill(0); r.fill(0); return; }
-      var h = HEAPF32;  // read after the call: the heap may have grown in it
-      for (var i = 0; i < n; i++) { l[i] = h[p + 2 * i]; r[i] = h[p + 2 * i + 1]; }
-    };
-    node.connect(ctx.destination);
-    Module.zsAudio = {ctx: ctx, node: node, paused: false, fills: 0};
-    var resume = function() {
-      if (!Module.zsAudio.paused && ctx.state !== 'running') ctx.resume();
-    };
-    ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function(t) {
-      document.addEventListener(t, resume, {capture: true, passive: true});
-    });
-    return ctx.sampleRate | 0;
-  } catch (e) {
-    console.warn('zestrels: no sound: ' + e);
-    return 0;
-  }
-});
-
-EM_JS(void, zs_audio_pause, (int on), {
-  var a = Module.zsAudio;
-  if (!a) return;
-  a.paused = !!on;
-  if (on) a.ctx.suspend(); else a.ctx.resume();  // a resume before the first tap stays pending
-});
-
-EM_JS(void, zs_audio_close, (), {
-  var a = Module.zsAudio;
-  if (!a) return;
-  a.node.onaudioprocess = null;
-  a.node.disconnect();
-  a.ctx.close();
-  Module.zsAudio = null;
-});
 
 class WebAudioDevice final : public AudioDevice {
  public:

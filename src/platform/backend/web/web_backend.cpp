@@ -43,8 +43,9 @@ class WebBackend : public Backend {
     ctx_ = emscripten_webgl_create_context(kCanvas, &a);
     if (ctx_ <= 0) {
       *error = "this browser cannot draw the game (no WebGL 2)";
-      web::ShowPageMessage("This browser cannot show the game: it has no WebGL 2. "
-                           "Try a recent browser, or turn on hardware acceleration.");
+      web::ShowPageMessage(
+          "This browser cannot show the game: it has no WebGL 2. "
+          "Try a recent browser, or turn on hardware acceleration.");
       return false;
     }
     emscripten_webgl_make_context_current(ctx_);

@@ -19,8 +19,7 @@ namespace zs::web {
 
 bool DecodePng(const std::vector<uint8_t>& bytes, int maxSide, size_t maxBytes, int& w, int& h,
                std::vector<uint8_t>& rgba, std::string* error) {
-  if (bytes.size() < 8 || bytes.size() > size_t(INT32_MAX) ||
-      std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) != 0) {
+  if (bytes.size() < 8 || bytes.size() > size_t(INT32_MAX) || std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) != 0) {
     if (error) *error = "not a readable PNG (no PNG signature)";
     return false;
   }
@@ -83,8 +82,7 @@ std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* er
     int got = stb_vorbis_get_samples_float_interleaved(v, out.channels, chunk.data(), int(chunk.size()));
     if (got <= 0) break;
     frames += got;
-    if (frames > limits.maxFrames)
-      return fail("too long (more than " + std::to_string(limits.maxFrames) + " frames)");
+    if (frames > limits.maxFrames) return fail("too long (more than " + std::to_string(limits.maxFrames) + " frames)");
     for (size_t i = 0; i < size_t(got) * out.channels; ++i) {
       float s = chunk[i];
       out.samples.push_back(std::isfinite(s) ? std::clamp(s, -1.f, 1.f) : 0.f);

@@ -18,69 +18,17 @@
 #include "platform/prefs/prefs.h"
 #include "platform/trace/trace.h"
 
+// The page side, in web_library.js.
+extern "C" {
+int zs_ls_usable();
+char* zs_ls_dump();  // every stored entry as one JSON object, in memory the caller frees
+int zs_ls_set(const char* key, const char* value);
+int zs_ls_remove(const char* key);
+int zs_ls_clear();
+}
+
 namespace zs {
 namespace {
-
-EM_JS(int, zs_ls_usable, (), {
-  try {
-    var k = 'zestrels:\u0000probe';
-    window.localStorage.setItem(k, '1');
-    window.localStorage.removeItem(k);
-    return 1;
-  } catch (e) {
-    return 0;
-  }
-});
-
-// All entries under the prefix as one JSON object, in memory the caller frees.
-EM_JS(char*, zs_ls_dump, (), {
-  var out = {};
-  try {
-    var s = window.localStorage;
-    for (var i = 0; i < s.length; i++) {
-      var k = s.key(i);
-      if (k !== null && k.indexOf('zestrels:') === 0) out[k.substring(9)] = s.getItem(k);
-    }
-  } catch (e) {
-  }
-  var text = JSON.stringify(out);
-  var n = lengthBytesUTF8(text) + 1;
-  var p = _malloc(n);
-  stringToUTF8(text, p, n);
-  return p;
-});
-
-EM_JS(int, zs_ls_set, (const char* key, const char* value), {
-  try {
-    window.localStorage.setItem('zestrels:' + UTF8ToString(key), UTF8ToString(value));
-    return 1;
-  } catch (e) {
-    return 0;
-  }
-});
-
-EM_JS(int, zs_ls_remove, (const char* key), {
-  try {
-    window.localStorage.removeItem('zestrels:' + UTF8ToString(key));
-    return 1;
-  } catch (e) {
-    return 0;
-  }
-});
-
-EM_JS(int, zs_ls_clear, (), {
-  try {
-    var s = window.localStorage, gone = [];
-    for (var i = 0; i < s.length; i++) {
-      var k = s.key(i);
-      if (k !== null && k.indexOf('zestrels:') === 0) gone.push(k);
-    }
-    gone.forEach(function(k) { s.removeItem(k); });
-    return 1;
-  } catch (e) {
-    return 0;
-  }
-});
 
 struct Store {
   std::map<std::string, std::string> values;  // key -> "<kind>:<text>"
@@ -119,8 +67,7 @@ struct Store {
     if (!browser) return true;
     if (zs_ls_set(key.c_str(), stored.c_str())) return true;
     if (warned.insert(key).second)
-      Log::Warning("The browser did not store '" + key +
-                   "' (storage full or refused): it lasts until the page closes");
+      Log::Warning("The browser did not store '" + key + "' (storage full or refused): it lasts until the page closes");
     return false;
   }
 
