@@ -286,8 +286,9 @@ bool InspectorView::HandleEvent(const SDL_Event& e) {
       return io.WantCaptureMouse;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      return io.WantCaptureKeyboard && e.key.keysym.sym != SDLK_F1;  // F1 always reaches the toggle
     case SDL_TEXTINPUT:
-      return io.WantCaptureKeyboard && e.key.keysym.sym != SDLK_F1;
+      return io.WantCaptureKeyboard;
     default:
       return false;
   }
@@ -364,28 +365,26 @@ void InspectorView::BuildWindow(World& w) {
 void InspectorView::SceneTab(World& w) {
   const float treeH = ImGui::GetContentRegionAvail().y * 0.45f;
   ImGui::BeginChild("tree", ImVec2(0, treeH), true);
-  bool persistentShown = false, sceneShown = false;
-  for (const auto& node : inspector::SceneTree(w)) {
-    if (node.persistent && !persistentShown) {
-      ImGui::TextDisabled("persistent");
-      persistentShown = true;
+  // One row an object, persistent ones first (tinted); only the rows in view are built.
+  const auto tree = inspector::SceneTree(w);
+  ImGuiListClipper clipper;
+  clipper.Begin(int(tree.size()));
+  while (clipper.Step())
+    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+      const auto& node = tree[size_t(i)];
+      GameObject* go = node.obj;
+      ImGui::PushID(go);
+      const bool dim = !go->activeInHierarchy();
+      if (dim || node.persistent)
+        ImGui::PushStyleColor(ImGuiCol_Text, dim ? ImVec4(0.55f, 0.55f, 0.55f, 1) : ImVec4(0.6f, 0.8f, 1, 1));
+      const std::string label = std::string(size_t(node.depth) * 2, ' ') + go->name();
+      if (ImGui::Selectable(label.c_str(), selected_.get() == go)) {
+        selected_ = go;
+        refusal_.clear();
+      }
+      if (dim || node.persistent) ImGui::PopStyleColor();
+      ImGui::PopID();
     }
-    if (!node.persistent && !sceneShown) {
-      ImGui::TextDisabled("scene");
-      sceneShown = true;
-    }
-    GameObject* go = node.obj;
-    ImGui::PushID(go);
-    ImGui::Indent(float(node.depth) * 12.f + 1);
-    if (!go->activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1));
-    if (ImGui::Selectable(go->name().c_str(), selected_.get() == go)) {
-      selected_ = go;
-      refusal_.clear();
-    }
-    if (!go->activeInHierarchy()) ImGui::PopStyleColor();
-    ImGui::Unindent(float(node.depth) * 12.f + 1);
-    ImGui::PopID();
-  }
   ImGui::EndChild();
 
   GameObject* sel = selected_.get();
@@ -568,7 +567,11 @@ void InspectorView::TraceTab() {
   ImGui::SetNextItemWidth(200);
   ImGui::InputText("kind", filter_, sizeof filter_);
   ImGui::BeginChild("tail", ImVec2(0, 0), true, ImGuiWindowFlags_HorizontalScrollbar);
-  for (const auto& line : tail_.Lines(filter_)) ImGui::TextUnformatted(line.c_str());
+  const auto lines = tail_.Lines(filter_);
+  ImGuiListClipper clipper;
+  clipper.Begin(int(lines.size()));
+  while (clipper.Step())
+    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) ImGui::TextUnformatted(lines[size_t(i)].c_str());
   if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.f);  // follows the newest
   ImGui::EndChild();
 }
