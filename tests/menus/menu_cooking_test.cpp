@@ -80,8 +80,11 @@ TEST_F(CookingMenu, ATappedDishIsNamedThenStoredAfterTheIntroAndTheCuttingIsAske
     EXPECT_TRUE(slot->m_Effect->activeSelf());
     EXPECT_FALSE(slot->m_Panel->activeSelf());
     EXPECT_TRUE(slot->m_Quat->m_active) << "the decoration spins";
-    for (size_t i = 0; i < 3; ++i)
-      if (i != c.slot) EXPECT_TRUE(SlotAt(i)->m_Panel->activeSelf()) << "the blinking stopped with every plate shown";
+    for (size_t i = 0; i < 3; ++i) {
+      if (i != c.slot) {
+        EXPECT_TRUE(SlotAt(i)->m_Panel->activeSelf()) << "the blinking stopped with every plate shown";
+      }
+    }
 
     T().StepSeconds(1.f);  // the intro's first cycle lasts 1.2 s
     EXPECT_EQ(zs::Prefs::GetString(DataCtr::SceneLoadNext), "Zestrels_Menu");
