@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/content/value.h"
 #include "platform/core/world.h"
 #include "platform/render/draw.h"
 
@@ -362,6 +363,10 @@ void InspectorView::BuildWindow(World& w) {
   ImGui::End();
 }
 
+namespace {
+int Numbers(const std::string& json, float* out, int max);
+}  // namespace
+
 void InspectorView::SceneTab(World& w) {
   const float treeH = ImGui::GetContentRegionAvail().y * 0.45f;
   ImGui::BeginChild("tree", ImVec2(0, treeH), true);
@@ -408,7 +413,23 @@ void InspectorView::SceneTab(World& w) {
             edit = on ? "true" : "false";
             commit = true;
           }
+        } else if (float v[3]; !f.reference && Numbers(f.value, v, 3) >= 2) {
+          // Vectors: one box a component, sent on Enter as the content array.
+          const int n = Numbers(f.value, v, 3);
+          ImGui::SetNextItemWidth(-160);
+          const auto flags = ImGuiInputTextFlags_EnterReturnsTrue;
+          if (n == 2 ? ImGui::InputFloat2(f.name.c_str(), v, "%.3f", flags)
+                     : ImGui::InputFloat3(f.name.c_str(), v, "%.3f", flags)) {
+            edit = "[" + std::to_string(v[0]) + "," + std::to_string(v[1]) +
+                   (n == 3 ? "," + std::to_string(v[2]) : "") + "]";
+            commit = true;
+          }
         } else {
+          // Colours ([r,g,b,a]) get a swatch beside their text.
+          if (float c[4]; Numbers(f.value, c, 4) == 4) {
+            ImGui::ColorButton("##swatch", ImVec4(c[0], c[1], c[2], c[3]), ImGuiColorEditFlags_AlphaPreviewHalf);
+            ImGui::SameLine();
+          }
           // Holds the field's JSON text; ImGui keeps its own copy while the box is being edited.
           char buf[512];
           std::snprintf(buf, sizeof buf, "%s", f.value.c_str());
@@ -431,6 +452,18 @@ void InspectorView::SceneTab(World& w) {
 }
 
 namespace {
+// The numbers of a JSON array of exactly 2..`max` numbers, into `out`; 0 when it is not one.
+int Numbers(const std::string& json, float* out, int max) {
+  if (json.empty() || json[0] != '[') return 0;
+  auto v = ParseJson(json);
+  if (!v || !v->isArray() || v->size() < 2 || int(v->size()) > max) return 0;
+  for (size_t i = 0; i < v->size(); ++i) {
+    if (!(*v)[i].isNumber()) return 0;
+    out[i] = float((*v)[i].asNumber());
+  }
+  return int(v->size());
+}
+
 bool Table(const char* id, int columns, std::initializer_list<const char*> heads) {
   if (!ImGui::BeginTable(id, columns, ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders | ImGuiTableFlags_Resizable))
     return false;
