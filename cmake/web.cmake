@@ -50,3 +50,57 @@ function(zs_web_page)
                                                          ${CMAKE_SOURCE_DIR}/src/platform/backend/web/web_library.js ${assets})
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zs_web_page)
+
+# The engine's own tests, under node (ZS_WEB_TESTS, tools/web-test.sh): the platform folders
+# whose tests do not need a window, the network or SQLite's file semantics. GoogleTest is
+# built from Debian's source (googletest); files are read from the real file system.
+option(ZS_WEB_TESTS "Build the engine's tests for node in the web build" OFF)
+set(ZS_WEB_TEST_DIRS core routine tween physics input util skeleton ui content lifetime audio render backend CACHE STRING
+    "tests/platform/ folders built for node")
+if(ZS_WEB_TESTS)
+  if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
+    message(FATAL_ERROR "ZS_WEB_TESTS needs Debian's googletest source (/usr/src/googletest)")
+  endif()
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  enable_testing()
+endif()
+# What the browser build leaves out on purpose: the cipher and key derivation (no cipher
+# library in the page) and the SDL sound device (Web Audio is tested in the page).
+set(ZS_WEB_TEST_SKIP "Crypto.KeyDerivationMatchesPublishedVectors:Crypto.AesRoundTripsAndRefusesWrongSizesAndWrongKeys:AudioDevice.SdlDeviceRendersAndTracesLikeTheNullDevice")
+function(zs_web_tests)
+  if(NOT ZS_WEB_TESTS)
+    return()
+  endif()
+  add_custom_target(web_node_tests)
+  foreach(dir ${ZS_WEB_TEST_DIRS})
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/${dir}/*_test.cpp)
+    list(FILTER srcs EXCLUDE REGEX ".*/gl_[^/]*_test\\.cpp$")
+    # Death tests need fork(), which a browser runtime has not.
+    foreach(f ${srcs})
+      file(STRINGS ${f} deaths REGEX "(EXPECT|ASSERT)_DEATH")
+      if(deaths)
+        list(REMOVE_ITEM srcs ${f})
+      endif()
+    endforeach()
+    if(NOT srcs)
+      continue()
+    endif()
+    string(REPLACE "/" "_" name "node_test_platform_${dir}")
+    file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+    add_executable(${name} EXCLUDE_FROM_ALL ${srcs} ${support})
+    target_link_libraries(${name} PRIVATE gtest gtest_main gmock zs_platform)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE ZS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZS_BINARY="")
+    target_link_options(${name} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+                        -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+                        -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0  # node 18+ would fetch() a file path
+                        "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/backend/web/web_library.js")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backend/web/web_library.js)
+    add_dependencies(web_node_tests ${name})
+    add_test(NAME ${name} COMMAND node ${CMAKE_BINARY_DIR}/${name}.js --gtest_filter=-${ZS_WEB_TEST_SKIP}
+             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zs_web_tests)

@@ -2,7 +2,8 @@
 # The browser build's test: installs what it needs (tools/web-build.sh), builds the `web`
 # preset, then opens the page in headless Chromium through Playwright (tools/web/web_test.mjs):
 # the title, a finger tap on Play, an autoplay route from the URL into a dish, the fruit kept
-# across a reload, Web Audio, and the pages for a browser without WebGL 2 or storage.
+# across a reload, Web Audio, and the pages for a browser without WebGL 2 or storage. Before
+# that, the engine's own tests that can run under node.
 # Screenshots and traces land in build-web/web-test/. Skips with a message, exit code 0, when
 # the toolchain cannot be installed here (no apt-get, not root and no sudo).
 set -euo pipefail
@@ -14,5 +15,10 @@ if ! ./tools/web-build.sh; then
   fi
   exit 1
 fi
+# The engine's own tests that run under node (cmake/web.cmake lists the folders).
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+cmake --preset web -DZS_WEB_TESTS=ON >/dev/null
+cmake --build build-web -j"$(nproc 2>/dev/null || echo 2)" --target web_node_tests
+ctest --test-dir build-web --output-on-failure -j2
 (cd tools/web && npm ci --no-audit --no-fund --silent)
 node tools/web/web_test.mjs build-web build-web/web-test

@@ -1,6 +1,10 @@
 #include "platform/audio/decode.h"
 
-#ifndef __EMSCRIPTEN__  // the browser build decodes Ogg with stb_vorbis (backend/web)
+#ifdef __EMSCRIPTEN__  // the browser build decodes Ogg with stb_vorbis (implemented in backend/web)
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+#undef STB_VORBIS_HEADER_ONLY
+#else
 #include <vorbis/vorbisfile.h>
 #endif
 
@@ -167,6 +171,7 @@ int MemSeek(void* src, ogg_int64_t off, int whence) {
 }
 long MemTell(void* src) { return long(static_cast<MemReader*>(src)->pos); }
 }  // namespace
+#endif
 
 namespace {
 // Walks the Ogg pages from the start: empty when they tile the file and the last one ends the
@@ -190,6 +195,7 @@ std::string OggPageDamage(std::span<const uint8_t> b) {
 }
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits) {
   MemReader mem{bytes, 0};
   ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
@@ -236,6 +242,40 @@ std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* er
   if (frames == 0) return Fail(error, "zero length (no sample frames)");
   out.damage = OggPageDamage(bytes);
   if (out.damage.empty() && holes > 0) out.damage = std::to_string(holes) + " gaps in the stream";
+  return out;
+}
+#else
+// The browser build decodes with stb_vorbis (implemented in backend/web), in one pass; the
+// same limits, messages and page walk as above.
+std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits) {
+  if (bytes.size() > size_t(INT32_MAX)) return Fail(error, "too large an Ogg file");
+  int err = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &err, nullptr);
+  if (!v) return Fail(error, "not an Ogg Vorbis stream (or its headers are damaged)");
+  struct Closer {
+    stb_vorbis* v;
+    ~Closer() { stb_vorbis_close(v); }
+  } closer{v};
+  stb_vorbis_info info = stb_vorbis_get_info(v);
+  if (info.channels < 1 || info.channels > limits.maxChannels)
+    return Fail(error, "unsupported channel count " + std::to_string(info.channels));
+  if (int64_t(info.sample_rate) < limits.minFrequency || int64_t(info.sample_rate) > limits.maxFrequency)
+    return Fail(error, "unsupported sample rate " + std::to_string(info.sample_rate));
+  PcmData out;
+  out.channels = info.channels;
+  out.frequency = int(info.sample_rate);
+  std::vector<float> chunk(size_t(4096) * size_t(out.channels));
+  int64_t frames = 0;
+  for (;;) {
+    int got = stb_vorbis_get_samples_float_interleaved(v, out.channels, chunk.data(), int(chunk.size()));
+    if (got <= 0) break;
+    frames += got;
+    if (frames > limits.maxFrames)
+      return Fail(error, "too long (more than " + std::to_string(limits.maxFrames) + " frames)");
+    for (size_t i = 0; i < size_t(got) * size_t(out.channels); ++i) out.samples.push_back(Sanitize(chunk[i]));
+  }
+  if (frames == 0) return Fail(error, "zero length (no sample frames)");
+  out.damage = OggPageDamage(bytes);
   return out;
 }
 #endif

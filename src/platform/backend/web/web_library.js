@@ -19,7 +19,7 @@ mergeInto(LibraryManager.library, {
   zs_canvas_left: function() { return Module.canvas.getBoundingClientRect().left; },
   zs_canvas_top: function() { return Module.canvas.getBoundingClientRect().top; },
   zs_audio_open: function(frames) {
-    var AC = window.AudioContext || window.webkitAudioContext;
+    var AC = typeof window !== 'undefined' && (window.AudioContext || window.webkitAudioContext);
     if (!AC) return 0;
     try {
       var ctx = new AC({latencyHint: 'interactive', sampleRate: 48000});
@@ -61,7 +61,9 @@ mergeInto(LibraryManager.library, {
     a.ctx.close();
     Module.zsAudio = null;
   },
+  // 1: the page's storage works; 0: refused; -1: no page at all (the engine's tests under node).
   zs_ls_usable: function() {
+    if (typeof window === 'undefined') return -1;
     try {
       var k = 'zestrels:\u0000probe';
       window.localStorage.setItem(k, '1');

@@ -41,7 +41,9 @@ struct Store {
     browser = false;
     path.clear();
     if (dataDir.empty()) return;
-    if (!zs_ls_usable()) {
+    int usable = zs_ls_usable();
+    if (usable < 0) return;  // no page (tests under node): memory, as for an empty dataDir
+    if (usable == 0) {
       Log::Warning("The browser refuses this page its storage: the fruit and settings last until the page closes");
       return;
     }
