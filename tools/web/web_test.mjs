@@ -160,6 +160,24 @@ try {
     const menu = await g.frameRate(3000);
     figure('menu fps at 1024x768', `${menu.fps.toFixed(1)} (game ${menu.workMs.toFixed(2)} ms a frame)`);
     await g.page.screenshot({path: path.join(out, 'menu.png')});
+
+    // The tab goes to the background and comes back: the game and its sound pause meanwhile.
+    const setHidden = (hidden) =>
+      g.page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await setHidden(true);
+    const paused = await g.waitFor((e) => e.ev === 'pause' && e.on === true, 5, 'pause');
+    await g.page.waitForTimeout(300);
+    const hiddenAudio = await g.page.evaluate(() => Module.zsAudio.ctx.state);
+    await setHidden(false);
+    const resumed = await g.waitFor((e) => e.ev === 'pause' && e.on === false, 5, 'resume');
+    await g.page.waitForTimeout(300);
+    const shownAudio = await g.page.evaluate(() => Module.zsAudio.ctx.state);
+    check(!!paused && !!resumed && hiddenAudio === 'suspended' && shownAudio === 'running',
+          `a hidden tab pauses the game and its sound, and a shown one resumes them (sound ${hiddenAudio}, then ${shownAudio})`);
     check(g.errors.length === 0, `no page errors (${g.errors.join('; ')})`);
     g.save('title-trace.txt');
     await g.page.close();
@@ -220,9 +238,10 @@ try {
     await context2.close();
   }
 
-  // 5. Storage refused: a warning, and the game goes on.
+  // 5. Storage refused: a warning, and the game goes on. (On a screen of two device pixels a
+  // point, which the canvas's drawing buffer follows.)
   {
-    const context3 = await browser.newContext({viewport: {width: 1024, height: 768}});
+    const context3 = await browser.newContext({viewport: {width: 800, height: 600}, deviceScaleFactor: 2});
     await context3.addInitScript(() => {
       Object.defineProperty(window, 'localStorage', {
         get() {
@@ -235,6 +254,12 @@ try {
     const intro = await g.waitFor((e) => e.ev === 'scene' && e.name === 'Zestrels_Intro', 30, 'title scene');
     const warned = g.text.some((t) => /refuses this page its storage/.test(t));
     check(!!intro && warned, 'with storage refused the game warns and still reaches the title');
+    const size = await g.page.evaluate(() => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      return {buffer: [c.width, c.height], css: [Math.round(r.width), Math.round(r.height)]};
+    });
+    check(size.buffer[0] === 2 * size.css[0] && size.buffer[1] === 2 * size.css[1],
+          `the canvas draws at device pixels (${size.buffer.join('x')} for ${size.css.join('x')} CSS pixels at 2x)`);
     check(g.errors.length === 0, `no page errors (${g.errors.join('; ')})`);
     await context3.close();
   }
