@@ -263,9 +263,10 @@ TEST(DialogHost, TVButtonSlidesInAndASecondHostGoes) {
   EXPECT_NEAR(rect->anchoredPosition().x, 0, 1e-3);
   EXPECT_EQ(rect->anchoredPosition().y, -100);
 
-  GameObject* second = World::Get().CreateObject("SecondHost", nullptr, true);
+  // Held by a Ref: the copy destroys itself and is freed at the end of its frame.
+  Ref<GameObject> second = World::Get().CreateObject("SecondHost", nullptr, true);
   second->AddComponent<UIFruitsManager>();
   tw.Step(1);
-  EXPECT_FALSE(second->IsAlive());
+  EXPECT_FALSE(second) << "the second host is gone";
   EXPECT_EQ(UIFruitsManager::Instance(), host);
 }
