@@ -25,11 +25,17 @@ add_library(zs_deps INTERFACE)
 target_include_directories(zs_deps SYSTEM INTERFACE ${ZS_WEB_INCLUDE})
 add_library(zs_display_deps INTERFACE)
 
-# The page: zestrels.html/.js/.wasm/.data. Assets are preloaded into /assets (the art sources
-# are left out: only the generated atlases are read), the font beside where the game looks.
+# The page: zestrels.html/.js/.wasm/.data. Assets are preloaded into /assets from a staged copy
+# (tools/web/stage_assets.py: no art sources, clips as Ogg), the font beside where the game looks.
 set(ZS_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 function(zs_web_page)
   set_target_properties(zestrels PROPERTIES SUFFIX ".html")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_target(zs_web_assets
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/stage_assets.py ${CMAKE_SOURCE_DIR}/assets
+            ${CMAKE_BINARY_DIR}/web_assets
+    COMMENT "Staging the assets for the page")
+  add_dependencies(zestrels zs_web_assets)
   target_link_options(zestrels PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
@@ -40,8 +46,7 @@ function(zs_web_page)
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/tools/web/shell.html"
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/backend/web/web_library.js"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/art"
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/web_assets@/assets"
     "SHELL:--preload-file ${ZS_WEB_FONT}@${ZS_WEB_FONT}")
   # The packed assets are made at link time: a changed asset relinks the page.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
