@@ -113,7 +113,9 @@ def read_pending(path):
 
 def play(binary, route, seconds, shots):
     """Runs one route; returns a result dict."""
-    work = tempfile.mkdtemp(prefix="route-")
+    # In memory where the machine has it: each store write waits for the disk (it is durable),
+    # which on a busy disk costs more than the game itself.
+    work = tempfile.mkdtemp(prefix="route-", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
     trace = os.path.join(work, "trace.jsonl")
     cmd = [binary, "--headless", "--autoplay", route, "--seconds", str(seconds), "--trace", trace,
            "--data-dir", os.path.join(work, "data")]
