@@ -113,12 +113,13 @@ def read_pending(path):
 
 def play(binary, route, seconds, shots):
     """Runs one route; returns a result dict."""
-    # In memory where the machine has it: each store write waits for the disk (it is durable),
-    # which on a busy disk costs more than the game itself.
-    work = tempfile.mkdtemp(prefix="route-", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
+    work = tempfile.mkdtemp(prefix="route-")
+    # The store in memory where the machine has it: each store write waits for the disk (it is
+    # durable), which on a busy disk costs more than the game itself.
+    data = tempfile.mkdtemp(prefix="route-data-", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
     trace = os.path.join(work, "trace.jsonl")
     cmd = [binary, "--headless", "--autoplay", route, "--seconds", str(seconds), "--trace", trace,
-           "--data-dir", os.path.join(work, "data")]
+           "--data-dir", data]
     if shots:
         cmd += ["--screenshot", os.path.join(work, "shots"), "--screenshot-every", "0.5"]
     started = time.time()
@@ -148,6 +149,7 @@ def play(binary, route, seconds, shots):
     if shots:
         keep_scene_shots(work, events, os.path.join(shots, route.replace(":", "_")))
     shutil.rmtree(work, ignore_errors=True)
+    shutil.rmtree(data, ignore_errors=True)
     return result
 
 
