@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,16 +14,42 @@
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "platform/backend/backend.h"
+#include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/engine.h"
 #include "platform/input/script.h"
 #include "platform/log/log.h"
+#include "platform/routine/routine.h"
 #include "platform/trace/trace.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/web.h"
 #endif
 
 namespace zs::app {
+namespace {
+// What a stalled run was waiting for: the routines still waiting, by owner, so a stuck route
+// says where to look.
+void PrintWaiting(World& world) {
+  static const char* kinds[] = {
+      "nothing", "seconds", "real seconds", "the next frame", "the end of the frame", "a condition", "another routine"};
+  auto waiting = world.routines().WaitingRoutines();
+  size_t shown = 0;
+  for (auto& w : waiting) {
+    if (shown == 12) {
+      std::fprintf(stderr, "  ... and %zu more\n", waiting.size() - shown);
+      break;
+    }
+    std::string who = "a global routine";
+    if (w.owner && w.owner->gameObject()) who = w.owner->gameObject()->name() + " (" + w.owner->TypeName() + ")";
+    std::string what = kinds[std::min<size_t>(size_t(w.wait), 6)];
+    if (w.wait == WaitKind::Seconds || w.wait == WaitKind::RealSeconds)
+      what += " until " + std::to_string(w.until).substr(0, std::to_string(w.until).find('.') + 2) + " s";
+    std::fprintf(stderr, "  waiting: %s, tag %s, for %s\n", who.c_str(), w.tag.c_str(), what.c_str());
+    ++shown;
+  }
+}
+}  // namespace
+
 namespace {
 
 bool IsDir(const std::string& p) {
@@ -196,9 +223,11 @@ int Main(int argc, char** argv) {
       // A goal route that ran out of time without reaching its end is a failed run, so the route
       // tests and the matrix see it.
       const bool stuck = route && !route->run && !RouteReached();
-      if (stuck)
+      if (stuck) {
         std::fprintf(stderr, "zestrels: route '%s' did not reach its end (last scene '%s')\n", route->name.c_str(),
                      world->activeSceneName().c_str());
+        PrintWaiting(*world);
+      }
       backend->Shutdown();
       world.reset();
       Trace::Close();

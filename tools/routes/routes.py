@@ -145,7 +145,7 @@ def play(binary, route, seconds, shots):
     talk = [e for e in events if str(e.get("ev", "")).startswith("autoplay")]
     result = {"route": route, "code": code, "reached": reached is not None and code == 0,
               "at": reached.get("t") if reached else None, "scenes": scenes, "time": last_t, "wall": wall,
-              "last": events[-4:], "talk": talk[-2:], "stderr": err.strip().splitlines()[-3:]}
+              "last": events[-4:], "talk": talk[-2:], "stderr": err.strip().splitlines()[-16:]}
     if shots:
         keep_scene_shots(work, events, os.path.join(shots, route.replace(":", "_")))
     shutil.rmtree(work, ignore_errors=True)
@@ -181,7 +181,10 @@ def describe(r):
     last = "; ".join("%s %s" % (e.get("ev"), ",".join("%s=%s" % (k, v) for k, v in e.items()
                                                        if k not in ("f", "t", "ev")))[:90] for e in r["last"])
     talk = "; ".join(json.dumps(e)[:120] for e in r["talk"])
-    why = " ".join(l for l in r["stderr"] if "did not reach its end" not in l)
+    waiting = [l.strip() for l in r["stderr"] if l.strip().startswith(("waiting:", "..."))]
+    why = " ".join(l for l in r["stderr"][-3:] if "did not reach its end" not in l and "waiting:" not in l)
+    if waiting:
+        why = "\n           ".join(waiting) + ("\n           " + why if why else "")
     return "stuck    %-28s at %s (last event at %.1f s; exit %s)\n           last events: %s\n           autoplay: %s%s" % (
         r["route"], where, r["time"], r["code"], last, talk, ("\n           " + why) if why else "")
 
