@@ -1,5 +1,6 @@
 #include "cutting/anim_dot_ctr.h"
 
+#include "frame/game_utils.h"
 #include "platform/core/game_object.h"
 #include "platform/render/sprite.h"
 #include "platform/routine/routine.h"
@@ -8,11 +9,6 @@
 using namespace zs;
 
 namespace {
-Routine After(float seconds, Action then) {
-  co_await WaitForSeconds{seconds};
-  then();
-}
-
 SpriteRenderer* RendererOf(const Ref<GameObject>& go) { return go ? go->GetComponent<SpriteRenderer>() : nullptr; }
 
 Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
@@ -103,18 +99,18 @@ void AnimDotCtr::AnimTutorial1(Vec3 _Pos) {
     Tweens::DOScale(s2->transform(), Vec3{1, 1, 1}, 0.3f);
     Tweens::DOLocalMoveY(s2->transform(), kDropY, 0.3f).SetEase(Ease::Linear).OnComplete(Bind(this, [this] {
       if (!m_Isable) return;
-      StartCoroutine(
-          After(0.5f, Bind(this, [this] {
-                  if (!m_Isable || !gameObject()->activeInHierarchy()) return;
-                  TweenRdColor(m_RdSkin2.get(), WithAlpha(m_ColorSkinGeneral, 0), 0.5f).OnComplete(Bind(this, [this] {
-                    if (GameObject* s = m_Skin2.get()) s->transform()->localPosition({0, 0, 0});
-                    m_IsActive = false;
-                  }));
-                  StartCoroutine(After(0.3f, Bind(this, [this] {
-                                         if (!m_Isable || !gameObject()->activeInHierarchy()) return;
-                                         TweenRdColor(m_RdSkin1.get(), m_ColorSkinGeneral, 0.2f);
-                                       })));
-                })));
+      StartCoroutine(GameUtils::DelayCallBack(
+          0.5f, Bind(this, [this] {
+            if (!m_Isable || !gameObject()->activeInHierarchy()) return;
+            TweenRdColor(m_RdSkin2.get(), WithAlpha(m_ColorSkinGeneral, 0), 0.5f).OnComplete(Bind(this, [this] {
+              if (GameObject* s = m_Skin2.get()) s->transform()->localPosition({0, 0, 0});
+              m_IsActive = false;
+            }));
+            StartCoroutine(GameUtils::DelayCallBack(0.3f, Bind(this, [this] {
+                                                      if (!m_Isable || !gameObject()->activeInHierarchy()) return;
+                                                      TweenRdColor(m_RdSkin1.get(), m_ColorSkinGeneral, 0.2f);
+                                                    })));
+          })));
     }));
   }));
 }

@@ -7,6 +7,7 @@
 #include "flow/scene_transition.h"
 #include "flow/screen_fit.h"
 #include "frame/data_ctr.h"
+#include "frame/game_utils.h"
 #include "menus/ui_controll_fruits.h"
 #include "platform/content/fields.h"
 #include "platform/content/resources.h"
@@ -16,11 +17,6 @@
 using namespace zs;
 
 namespace {
-Routine After(float seconds, Action then) {
-  co_await WaitForSeconds{seconds};
-  then();
-}
-
 void LoadWithFade(const std::string& scene) {
   // The request carries the scene's name, so it holds whatever becomes of this scene; a
   // request made while a transition runs is dropped by the service.
@@ -113,7 +109,9 @@ void CookingManager::Back() {
   ResetScene();
 }
 
-void CookingManager::WaitCallAction(float _Timer, Action _Action) { StartCoroutine(After(_Timer, std::move(_Action))); }
+void CookingManager::WaitCallAction(float _Timer, Action _Action) {
+  StartCoroutine(GameUtils::DelayCallBack(_Timer, std::move(_Action)));
+}
 
 // ---- sounds ----
 

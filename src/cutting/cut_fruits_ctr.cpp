@@ -1,18 +1,12 @@
 #include "cutting/cut_fruits_ctr.h"
 
 #include "cutting/cooking_manager.h"
+#include "frame/game_utils.h"
 #include "platform/core/game_object.h"
 #include "platform/routine/routine.h"
 #include "platform/tween/tween.h"
 
 using namespace zs;
-
-namespace {
-Routine After(float seconds, Action then) {
-  co_await WaitForSeconds{seconds};
-  then();
-}
-}  // namespace
 
 void CutFruitsCtr::Awake() {
   if (!ST_Instance) ST_Instance = this;
@@ -41,6 +35,8 @@ void CutFruitsCtr::MoveResultFruits(float _Timer) {
   if (GameObject* go = m_ResultCutFruits.get()) Tweens::DOMove(go->transform(), m_PosTargetMovePlate, _Timer);
 }
 
-void CutFruitsCtr::WaitCallAction(float _Timer, Action _Action) { StartCoroutine(After(_Timer, std::move(_Action))); }
+void CutFruitsCtr::WaitCallAction(float _Timer, Action _Action) {
+  StartCoroutine(GameUtils::DelayCallBack(_Timer, std::move(_Action)));
+}
 
 ZS_COMPONENT(CutFruitsCtr)

@@ -3,6 +3,7 @@
 #include "components/click_event.h"
 #include "components/spine_controll.h"
 #include "food/baking_manager.h"
+#include "frame/game_utils.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -23,10 +24,6 @@ Vec2 PointerWorld() {
   return {w.x, w.y};
 }
 
-Routine AtEndOfFrame(Action action) {
-  co_await EndOfFrame{};
-  if (action) action();
-}
 }  // namespace
 
 // ---- drawing helpers ---------------------------------------------------------------------
@@ -169,7 +166,7 @@ void BakingFruitCtr::ClickBaking() {
 
 void BakingFruitCtr::ShowCrust() {
   Tween t = food_draw::TweenColor(m_RDCrustCover.get(), Color::White(), BakingManager::kCrustSeconds);
-  Action next = Unowned([] {
+  Action next = Bind(this, [] {
     if (BakingManager* m = Manager()) m->MoveToMachine();
   });
   if (t)
@@ -259,14 +256,14 @@ void MachineBakingCtr::Awake() {
 
 void MachineBakingCtr::WaitOpenMachine() {
   if (CheckDragCtr* door = m_CheckDragCtr.get())
-    door->StartCheckDragDown(Unowned([] {
+    door->StartCheckDragDown(Bind(this, [] {
       if (BakingManager* m = Manager()) m->OpenMachine();
     }));
 }
 
 void MachineBakingCtr::WaitCloseMachine() {
   if (CheckDragCtr* door = m_CheckDragCtr.get())
-    door->StartCheckDragUp(Unowned([] {
+    door->StartCheckDragUp(Bind(this, [] {
       if (BakingManager* m = Manager()) m->CloseMachine();
     }));
 }
@@ -277,7 +274,7 @@ void MachineBakingCtr::SetSkin(const std::string& _Name) {
 
 void MachineBakingCtr::ChangeAnim(ANIM_NAME _Name, bool _Loop) {
   std::string name(EnumName(_Name));
-  StartCoroutine(AtEndOfFrame(Bind(this, [this, name, _Loop] {
+  StartCoroutine(GameUtils::AtEndOfFrame(Bind(this, [this, name, _Loop] {
     if (SpineControll* spine = m_AnimCtr.get()) spine->ChangeAnim(name, _Loop);
   })));
 }

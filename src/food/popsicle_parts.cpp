@@ -7,6 +7,7 @@
 #include "components/spine_controll.h"
 #include "food/popsicle_blender_manager.h"
 #include "frame/data_ctr.h"
+#include "frame/game_utils.h"
 #include "menus/tutorial_ctr.h"
 #include "platform/content/fields.h"
 #include "platform/content/resources.h"
@@ -29,11 +30,6 @@ void ClearTracksOf(SpineControll* spine) {
 void SetBox(GameObject* go, bool on) {
   if (go)
     if (BoxCollider2D* box = go->GetComponent<BoxCollider2D>()) box->enabled(on);
-}
-
-Routine AtEndOfFrame(Action action) {
-  co_await EndOfFrame{};
-  action();
 }
 
 /// The skeleton of a loaded template: on its root, else the first one below.
@@ -100,7 +96,7 @@ void PopsicleBlenderCtr::AddMilk(GameObject* milk) {
   if (!spine) return;
   spine->p_Action(Bind<std::string>(this, [this](const std::string&) {
     if (SpineControll* s = m_SpineCtr.get()) s->p_Action(nullptr);
-    StartCoroutine(AtEndOfFrame(Bind(this, [this] {
+    StartCoroutine(GameUtils::AtEndOfFrame(Bind(this, [this] {
       ChangeAnim(NameAnim::Zestrel_MNG_Popsicle_Wait2, false);
       ActiveStartButton();
     })));

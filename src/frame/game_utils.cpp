@@ -18,6 +18,11 @@ Routine GameUtils::DelayCallBack(float delay, Action callback) {
   callback();  // skipped when unset or when its owner is gone
 }
 
+Routine GameUtils::AtEndOfFrame(Action callback) {
+  co_await EndOfFrame{};
+  callback();
+}
+
 Routine GameUtils::DelayCallBackV1(float delay, Action callback) {
   co_await WaitForSecondsRealtime{delay};
   callback();

@@ -39,6 +39,8 @@ class GameUtils {
   // ---- delays on a component (run with StartCoroutine) ----
   /// Waits `delay` seconds of game time, then calls `callback` if it is set.
   static zs::Routine DelayCallBack(float delay, zs::Action callback);
+  /// Calls `callback` at the end of the current frame (after every Update and the drawing).
+  static zs::Routine AtEndOfFrame(zs::Action callback);
   /// As DelayCallBack, in unscaled (real) time.
   static zs::Routine DelayCallBackV1(float delay, zs::Action callback);
   /// As DelayCallBack, counting frame times one frame at a time.

@@ -8,6 +8,7 @@
 #include "flow/scene_transition.h"
 #include "flow/screen_fit.h"
 #include "frame/data_ctr.h"
+#include "frame/game_utils.h"
 #include "frame/utilities.h"
 #include "frame/utility_components.h"
 #include "menus/ui_controll_fruits.h"
@@ -40,11 +41,6 @@ namespace {
 
 Routine AfterSeconds(float seconds, Action action) {
   co_await WaitForSeconds{seconds};
-  action();
-}
-
-Routine AtEndOfFrame(Action action) {
-  co_await EndOfFrame{};
   action();
 }
 
@@ -559,13 +555,13 @@ void ClickBoxEvent::FinalZoom() {
 }
 
 void ClickBoxEvent::ChangeAnim(AnimName _Anim, bool _Loop) {
-  StartCoroutine(AtEndOfFrame(Bind(this, [this, _Anim, _Loop] {
+  StartCoroutine(GameUtils::AtEndOfFrame(Bind(this, [this, _Anim, _Loop] {
     if (SpineControll* spine = m_SpineCtr.get()) spine->ChangeAnim(EnumName(_Anim), _Loop);
   })));
 }
 
 void ClickBoxEvent::AddAnim(AnimName _Anim, bool _Loop) {
-  StartCoroutine(AtEndOfFrame(Bind(this, [this, _Anim, _Loop] {
+  StartCoroutine(GameUtils::AtEndOfFrame(Bind(this, [this, _Anim, _Loop] {
     if (SpineControll* spine = m_SpineCtr.get()) spine->AddAnim(EnumName(_Anim), _Loop);
   })));
 }

@@ -30,11 +30,6 @@ namespace {
     Messages::Register<STBManagerMain>("AddUIChooseGL", &STBManagerMain::AddUIChooseGL) &&
     Messages::Register<STBManagerMain>("Init", &STBManagerMain::Init);
 
-Routine EndOfFrameThen(Action a) {
-  co_await EndOfFrame{};
-  if (a) a();
-}
-
 void Fade(const std::string& scene) {
   CSceneTransitionManager::LoadSceneWithTransition(scene, ENumCollection::SceneTransitionType::Fade);
 }
@@ -86,7 +81,7 @@ void STBFruitControll::ActiveSTB() {
   AtEndOfFrame(Bind(this, [this] { ActiveRender(true); }));
 }
 
-void STBFruitControll::AtEndOfFrame(Action a) { StartCoroutine(EndOfFrameThen(std::move(a))); }
+void STBFruitControll::AtEndOfFrame(Action a) { StartCoroutine(GameUtils::AtEndOfFrame(std::move(a))); }
 
 void STBFruitControll::ChangeAnim(const std::string& _NameAnim, bool _Loop) {
   AtEndOfFrame(Bind(this, [this, _NameAnim, _Loop] {

@@ -1,6 +1,7 @@
 #include "treecare/bubbles.h"
 
 #include "components/spine_controll.h"
+#include "frame/game_utils.h"
 #include "platform/content/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -11,13 +12,6 @@
 #include "treecare/manager_takecare.h"
 
 using namespace zs;
-
-namespace {
-Routine After(float seconds, Action action) {
-  co_await WaitForSeconds{seconds};
-  action();
-}
-}  // namespace
 
 // ---- one balloon ------------------------------------------------------------------------
 
@@ -95,7 +89,7 @@ void EffectBBCtr::ClickBB() {
   if (m)
     m->WaitCallAction(kResetAfterPop, reset);
   else
-    StartCoroutine(After(kResetAfterPop, reset));
+    StartCoroutine(GameUtils::DelayCallBack(kResetAfterPop, reset));
 }
 
 void EffectBBCtr::ResetBB() {

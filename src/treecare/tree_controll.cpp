@@ -2,6 +2,7 @@
 
 #include "audio/stb_sound_player.h"
 #include "components/spine_controll.h"
+#include "frame/game_utils.h"
 #include "platform/content/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -9,13 +10,6 @@
 #include "treecare/manager_takecare.h"
 
 using namespace zs;
-
-namespace {
-Routine AtEndOfFrame(Action action) {
-  co_await EndOfFrame{};
-  action();
-}
-}  // namespace
 
 void TreeControll::Fields(FieldList<TreeControll>& f) {
   f.add("m_TypeTree", &TreeControll::m_TypeTree)
@@ -90,7 +84,7 @@ std::string TreeControll::AnimName(const std::string& _State) const {
 void TreeControll::ChangeAnim(const std::string& _State) {
   std::string name = AnimName(_State);
   // Applied at the end of the frame, so several changes in one frame leave the last.
-  StartCoroutine(AtEndOfFrame(Bind(this, [this, name] {
+  StartCoroutine(GameUtils::AtEndOfFrame(Bind(this, [this, name] {
     if (SpineControll* s = m_AnimControll.get()) s->ChangeAnimOther(name, true);
   })));
 }
