@@ -200,7 +200,7 @@ void BakingManager::CloseMachine() {
 void BakingManager::FinalMachine() {
   if (Transform* at = m_PosZoomCamFinal.get())
     if (CameraZoomCtr* zoom = CameraZoomCtr::ST_Instance.get())
-      zoom->ZoomCamera(at->position(), zoom->p_SizeDefault(), Unowned([] {
+      zoom->ZoomCamera(at->position(), zoom->p_SizeDefault(), Bind(this, [] {
                          if (AudioManager* voice = AudioManager::Instance()) voice->PlayNewSoundV1(ClipVoice, 1);
                        }));
   if (GameObject* bg = m_BGFinish.get()) bg->SetActive(true);
