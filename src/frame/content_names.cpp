@@ -5,7 +5,6 @@
 #include "frame/data_ctr.h"
 #include "platform/content/contract.h"
 
-using zs::contract::Kind;
 using Fruit_Name = EnumCollectionFruit::Fruit_Name;
 
 ZS_CONTENT_NAMES([](zs::contract::Names& n) {
@@ -23,19 +22,7 @@ ZS_CONTENT_NAMES([](zs::contract::Names& n) {
   n.Required("Logo", "skeAnim");
 });
 
-// ---- names the code asks for whose content is later work ----
-// The one place for them: each entry keeps the checker quiet about what it matches, and the
-// checker reports an entry that matches nothing missing any more, so this list only shrinks.
-ZS_CONTENT_NAMES([](zs::contract::Names& n) {
-  // Kept for the next scene to come (the list may be empty).
-  [[maybe_unused]] auto scene = [&](DataCtr::FRUIT_SCENE s, const char* why) {
-    n.NotYet(Kind::Scene, zs::EnumName(s), why);
-  };
-  using S [[maybe_unused]] = DataCtr::FRUIT_SCENE;
-
-  // Kept for the next family of per-fruit templates to come (the list may be empty).
-  using F [[maybe_unused]] = DataCtr::FruitTemplate;
-  [[maybe_unused]] auto family = [&](F f, const char* why) {
-    n.NotYet(Kind::Template, DataCtr::FruitTemplatePath(f, "*"), why);
-  };
-});
+// Names the code asks for whose content is later work go in a block of their own here, each as
+// n.NotYet(kind, pattern, why): the entry keeps the checker quiet about what it matches, and the
+// checker reports an entry that matches nothing missing any more, so such a list only shrinks.
+// Every scene and per-fruit family has its content now, so there is none.
