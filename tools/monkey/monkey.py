@@ -144,7 +144,9 @@ def run(binary, scene, seed, touches, bound):
     if scene != "Logo":
         cmd += ["--scene", scene]
     started = time.time()
-    env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0"),
+    # intercept_tls_get_addr=0: clang 14's leak checker can misread a thread's dynamic TLS
+    # (Mesa's threads have some) and crash on the way out after a clean run.
+    env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"),
                UBSAN_OPTIONS=os.environ.get("UBSAN_OPTIONS", "print_stacktrace=1"))
     try:
         p = subprocess.run(cmd, capture_output=True, text=True, timeout=max(600, seconds * 4), env=env)
