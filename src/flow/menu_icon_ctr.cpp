@@ -30,9 +30,6 @@ Routine WaitThen(float seconds, Action then) {
   then();
 }
 
-void Fade(const std::string& scene) {
-  CSceneTransitionManager::LoadSceneWithTransition(scene, ENumCollection::SceneTransitionType::Fade);
-}
 }  // namespace
 
 // ---- MenuIconCtr ----
@@ -183,7 +180,7 @@ void MenuIconCtr::BlinkLight(Ref<Image> light) {
 void MenuIconCtr::LoadSceneNext(const std::string& _Name) {
   DataCtr* hub = DataCtr::ST_Instance();
   DataCtr::FRUIT_SCENE scene = hub ? hub->ConvertSceneNameEnum(_Name) : DataCtr::FRUIT_SCENE::Zestrels_Menu;
-  Fade(std::string(EnumName(scene)));
+  CSceneTransitionManager::LoadSceneWithTransition(std::string(EnumName(scene)));
 }
 
 // ---- BtnLoadSceneCtr ----
@@ -239,7 +236,7 @@ void BtnLoadSceneCtr::StartAnimClick(Action _Action) {
 
 void BtnLoadSceneCtr::LoadScene(float _Timer) {
   std::string scene(EnumName(m_NameScene));
-  StartCoroutine(WaitThen(_Timer, Unowned([scene] { Fade(scene); })));
+  StartCoroutine(WaitThen(_Timer, Unowned([scene] { CSceneTransitionManager::LoadSceneWithTransition(scene); })));
 }
 
 // ---- CUIGamePlay ----
@@ -324,7 +321,9 @@ void CUIGamePlay::ChangeFruit(bool next) {
   LoadScene(World::Get().activeSceneName());
 }
 
-void CUIGamePlay::LoadScene(const std::string& sceneName) { Fade(sceneName); }
+void CUIGamePlay::LoadScene(const std::string& sceneName) {
+  CSceneTransitionManager::LoadSceneWithTransition(sceneName);
+}
 
 ZS_COMPONENT(MenuIconCtr)
 ZS_COMPONENT(BtnLoadSceneCtr)

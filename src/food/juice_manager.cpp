@@ -35,10 +35,6 @@ Routine After(float seconds, Action action) {
   action();
 }
 
-void Fade(const std::string& scene) {
-  CSceneTransitionManager::LoadSceneWithTransition(scene, ENumCollection::SceneTransitionType::Fade);
-}
-
 void PlaySetting(const std::string& clip) {
   if (AudioMNFruit* bank = AudioMNFruit::Instance()) bank->PlayAudioSetting(clip, false, 1, 0, nullptr);
 }
@@ -233,10 +229,10 @@ void MakeJuiceManager::Click() {
 
 // ---- scene changes ----
 
-void MakeJuiceManager::ResetScene() { Fade(SceneSelf); }
-void MakeJuiceManager::LoadMenuCooking() { Fade(SceneMenuCooking); }
-void MakeJuiceManager::LoadMenu() { Fade(SceneMenu); }
-void MakeJuiceManager::LoadSTBScene() { Fade(SceneSTB); }
+void MakeJuiceManager::ResetScene() { CSceneTransitionManager::LoadSceneWithTransition(SceneSelf); }
+void MakeJuiceManager::LoadMenuCooking() { CSceneTransitionManager::LoadSceneWithTransition(SceneMenuCooking); }
+void MakeJuiceManager::LoadMenu() { CSceneTransitionManager::LoadSceneWithTransition(SceneMenu); }
+void MakeJuiceManager::LoadSTBScene() { CSceneTransitionManager::LoadSceneWithTransition(SceneSTB); }
 
 void MakeJuiceManager::StepFruit(bool next) {
   DataCtr* hub = DataCtr::ST_Instance();

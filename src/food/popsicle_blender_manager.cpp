@@ -34,12 +34,6 @@ Routine After(float seconds, Action action) {
   action();
 }
 
-void Fade(const std::string& scene) {
-  // The request carries the scene's name, so it holds whatever becomes of this scene; one made
-  // while a transition runs is dropped, which also swallows double taps.
-  CSceneTransitionManager::LoadSceneWithTransition(scene, ENumCollection::SceneTransitionType::Fade);
-}
-
 void PlaySetting(const std::string& clip) {
   if (AudioMNFruit* bank = AudioMNFruit::Instance()) bank->PlayAudioSetting(clip, false, 1, 0, nullptr);
 }
@@ -220,10 +214,10 @@ void PopsicleBlenderManager::WaitCallAction(float _Timer, Action _Action) {
 
 // ---- scene changes ----
 
-void PopsicleBlenderManager::ResetScene() { Fade(SceneSelf); }
-void PopsicleBlenderManager::LoadMenuCooking() { Fade(SceneMenuCooking); }
-void PopsicleBlenderManager::LoadMenu() { Fade(SceneMenu); }
-void PopsicleBlenderManager::LoadSTBScene() { Fade(SceneSTB); }
+void PopsicleBlenderManager::ResetScene() { CSceneTransitionManager::LoadSceneWithTransition(SceneSelf); }
+void PopsicleBlenderManager::LoadMenuCooking() { CSceneTransitionManager::LoadSceneWithTransition(SceneMenuCooking); }
+void PopsicleBlenderManager::LoadMenu() { CSceneTransitionManager::LoadSceneWithTransition(SceneMenu); }
+void PopsicleBlenderManager::LoadSTBScene() { CSceneTransitionManager::LoadSceneWithTransition(SceneSTB); }
 
 void PopsicleBlenderManager::LoadNext() {
   DataCtr::ST_Instance()->SaveFruitNext();

@@ -34,9 +34,6 @@ zs::Routine AfterSeconds(float seconds, Action action) {
   action();
 }
 
-void Fade(const std::string& scene) {
-  CSceneTransitionManager::LoadSceneWithTransition(scene, ENumCollection::SceneTransitionType::Fade);
-}
 }  // namespace
 
 // ---- MenuCookingDataCtr ----
@@ -161,9 +158,9 @@ void MenuCookingCtr::ActiveScreenCooking(FRUIT_SCENE _Scene) {
   LoadSceneCooking();
 }
 
-void MenuCookingCtr::LoadSceneCooking() { Fade(SceneCooking); }
-void MenuCookingCtr::LoadMenu() { Fade(SceneMenu); }
-void MenuCookingCtr::ResetScene() { Fade(SceneMenuCooking); }
+void MenuCookingCtr::LoadSceneCooking() { CSceneTransitionManager::LoadSceneWithTransition(SceneCooking); }
+void MenuCookingCtr::LoadMenu() { CSceneTransitionManager::LoadSceneWithTransition(SceneMenu); }
+void MenuCookingCtr::ResetScene() { CSceneTransitionManager::LoadSceneWithTransition(SceneMenuCooking); }
 
 void MenuCookingCtr::Next() {
   if (DataCtr* data = DataCtr::ST_Instance()) data->SaveFruitNext();

@@ -30,9 +30,6 @@ namespace {
     Messages::Register<STBManagerMain>("AddUIChooseGL", &STBManagerMain::AddUIChooseGL) &&
     Messages::Register<STBManagerMain>("Init", &STBManagerMain::Init);
 
-void Fade(const std::string& scene) {
-  CSceneTransitionManager::LoadSceneWithTransition(scene, ENumCollection::SceneTransitionType::Fade);
-}
 }  // namespace
 
 // ---- STBFruitControll ----
@@ -285,10 +282,10 @@ void STBManagerMain::EndAllSTB() {
     LoadMenu();
 }
 
-void STBManagerMain::LoadMenu() { Fade(SceneMenu); }
-void STBManagerMain::LoadTV() { Fade(SceneTV); }
-void STBManagerMain::LoadMenuCooking() { Fade(SceneMenuCooking); }
-void STBManagerMain::LoadTakecare() { Fade(SceneTakecare); }
+void STBManagerMain::LoadMenu() { CSceneTransitionManager::LoadSceneWithTransition(SceneMenu); }
+void STBManagerMain::LoadTV() { CSceneTransitionManager::LoadSceneWithTransition(SceneTV); }
+void STBManagerMain::LoadMenuCooking() { CSceneTransitionManager::LoadSceneWithTransition(SceneMenuCooking); }
+void STBManagerMain::LoadTakecare() { CSceneTransitionManager::LoadSceneWithTransition(SceneTakecare); }
 
 void STBManagerMain::LoadNextScene() {
   using GT = GlobalDefine::Game_Type;
