@@ -482,10 +482,12 @@ GameObject* CopyObject(World& w, GameObject* src, Transform* parent, ReadContext
   jobs.push_back({src, go});
   for (auto& c : src->components()) {
     if (!c->IsAlive() || c.get() == st) continue;
-    const TypeInfo* ti = ComponentRegistry::Get().Find(std::type_index(typeid(*c)));
+    // typeid of a named reference: nothing in its operand runs (a call there would).
+    const Component& comp = *c;
+    const TypeInfo* ti = ComponentRegistry::Get().Find(std::type_index(typeid(comp)));
     if (!ti || !ti->create) {
       ctx.where = src->Path();
-      ctx.Error("component type " + std::string(typeid(*c).name()) + " is not registered; it is not copied");
+      ctx.Error("component type " + std::string(typeid(comp).name()) + " is not registered; it is not copied");
       continue;
     }
     Component* copy = go->AddComponentByName(ti->name);
@@ -514,7 +516,8 @@ GameObject* CloneTree(World& w, GameObject* src, Transform* parent) {
       auto it = ctx.remap.find(c.get());
       if (it == ctx.remap.end() || c.get() == job.src->transform()) continue;
       Component* copy = static_cast<Component*>(it->second);
-      const TypeInfo* ti = ComponentRegistry::Get().Find(std::type_index(typeid(*c)));
+      const Component& comp = *c;
+      const TypeInfo* ti = ComponentRegistry::Get().Find(std::type_index(typeid(comp)));
       for (const FieldDesc& f : ti->fields) {
         ctx.where = job.src->Path() + ":" + ti->name + "." + f.name;
         if (!f.read(*copy, f.write(*c, wc), ctx)) ctx.Error("the field could not be copied");
