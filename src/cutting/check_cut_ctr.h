@@ -57,7 +57,5 @@ class CheckCutCtr : public zs::Component {
  private:
   zs::Routine WaitActiveDot(float _Timer);
   zs::Routine ActiveAnimTutorial1();
-  void RemoveDots();
-  void ShowAllDot();
   zs::Vec3 PointerWorld() const;
 };

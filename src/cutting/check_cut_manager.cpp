@@ -1,11 +1,11 @@
 #include "cutting/check_cut_manager.h"
 
-#include <limits>
 #include <string>
 
-#include "cutting/anim_dot_ctr.h"
 #include "cutting/cooking_manager.h"
 #include "cutting/cut_fruits_ctr.h"
+#include "cutting/cut_steps.h"
+#include "cutting/dot_line.h"
 #include "cutting/knife_cooking_ctr.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -50,13 +50,7 @@ Transform* CheckCutManager::KnifeRoot() const {
   return knife ? knife->transform() : nullptr;
 }
 
-Vec3 CheckCutManager::PointerWorld() const {
-  Camera* cam = m_MainCamera.get();
-  if (!cam) cam = Camera::main();
-  if (!cam) return m_PosMouse;
-  Vec3 w = cam->ScreenToWorldPoint(Input::mousePosition());
-  return {w.x, w.y, 0};
-}
+Vec3 CheckCutManager::PointerWorld() const { return cut_steps::PointerWorld(m_MainCamera.get(), m_PosMouse); }
 
 // ---- laying out ----
 
@@ -89,40 +83,20 @@ void CheckCutManager::LayOut(Transform* _PointStart, Transform* _PointEnd, float
   GameObject* tpl = m_Dot.get();
   if (!tpl || !_PointStart || !_PointEnd) return;
 
-  const Vec3 start = _PointStart->position();
-  const Vec3 end = _PointEnd->position();
   tpl->transform()->eulerAngles({0, 0, _IsVer ? 0.f : 90.f});
-  Transform* parent = tpl->transform()->parent();
-  // The end point never gets a dot. A spacing of 0 or less never gets there: one dot only, so
-  // a bad line in content cannot hang the game.
+  // A spacing of 0 or less never reaches the end: one dot only, so a bad line in content
+  // cannot hang the game.
   const int maxDots = _DisDot > 0 ? kMaxDots : 1;
   if (_DisDot <= 0)
     Log::Warning("CheckCutManager: dot spacing " + std::to_string(_DisDot) + " is not above 0; one dot");
-  for (int k = 0; k < maxDots; ++k) {
-    Vec3 p = _IsVer ? Vec3{start.x, start.y - float(k) * _DisDot, start.z}
-                    : Vec3{start.x + float(k) * _DisDot, start.y, start.z};
-    if (_IsVer ? !(p.y > end.y) : !(p.x < end.x)) break;
-    GameObject* dot = Instantiate(tpl, parent);
-    if (!dot) break;
-    dot->name(tpl->name() + std::to_string(k));
-    dot->transform()->position(p);
-    dot->SetActive(true);
-    if (AnimDotCtr* anim = dot->GetComponent<AnimDotCtr>()) {
-      anim->ActiveSkin(k == 0 ? 0 : 1);
-      anim->SetColor(m_ColorDot1, m_ColorDot2);
-    }
-    m_ListDot.push_back(dot);
-  }
+  dot_line::LayOut(m_ListDot, tpl, _PointStart->position(), _PointEnd->position(), _DisDot, _IsVer, maxDots,
+                   m_ColorDot1, m_ColorDot2);
   StartCoroutine(WaitActiveDot(kTimeDot, _IndexMask));
 }
 
 Routine CheckCutManager::WaitActiveDot(float _Timer, int _IndexMask) {
   for (size_t i = 0; i < m_ListDot.size(); ++i) {
-    if (GameObject* dot = m_ListDot[i].get())
-      if (AnimDotCtr* anim = dot->GetComponent<AnimDotCtr>()) {
-        anim->Show();
-        anim->AnimActive1();
-      }
+    dot_line::PopIn(m_ListDot[i]);
     co_await WaitForSeconds{_Timer};
   }
   if (KnifeCookingCtr* knife = m_knifeCrt.get()) {
@@ -142,16 +116,12 @@ Routine CheckCutManager::WaitActiveDot(float _Timer, int _IndexMask) {
 Routine CheckCutManager::ActiveAnimTutorial1() {
   do {
     co_await WaitForSeconds{kTimeDotTutorial};
-    for (auto& d : m_ListDot)
-      if (GameObject* dot = d.get())
-        if (AnimDotCtr* anim = dot->GetComponent<AnimDotCtr>()) anim->AnimTutorial1(dot->transform()->position());
+    dot_line::Drop(m_ListDot);
   } while (!m_IsComplete);
 }
 
 void CheckCutManager::RemoveAllDot() {
-  for (auto& d : m_ListDot)
-    if (GameObject* dot = d.get()) Destroy(dot);
-  m_ListDot.clear();
+  dot_line::Clear(m_ListDot);
   StopAllCoroutines();
   ResetKnife();
   m_ValueCheckAutoMove = 0;
@@ -169,44 +139,17 @@ void CheckCutManager::DeActive() {
   RemoveAllDot();
 }
 
-void CheckCutManager::ShowAllDot() {
-  for (auto& d : m_ListDot)
-    if (GameObject* dot = d.get())
-      if (AnimDotCtr* anim = dot->GetComponent<AnimDotCtr>()) anim->Show();
-}
+void CheckCutManager::ShowAllDot() { dot_line::ShowAll(m_ListDot); }
 
 // ---- following the knife ----
 
-int CheckCutManager::GetIndexActive(Vec3 _Pos) const {
-  if (m_ListDot.size() < 2 || !m_ListDot[0]) return 0;
-  int best = 0;
-  float bestDis = std::numeric_limits<float>::infinity();
-  for (size_t i = 0; i < m_ListDot.size(); ++i) {
-    GameObject* dot = m_ListDot[i].get();
-    if (!dot) continue;
-    const float d = (dot->transform()->position() - _Pos).Length();
-    if (d < bestDis) {
-      bestDis = d;
-      best = int(i);
-    }
-  }
-  return best;
-}
+int CheckCutManager::GetIndexActive(Vec3 _Pos) const { return dot_line::Nearest(m_ListDot, _Pos); }
 
 void CheckCutManager::UpdateDot() {
   Transform* root = KnifeRoot();
   if (!root) return;
   m_IndexActive = GetIndexActive(root->position());
-  for (size_t i = 0; i < m_ListDot.size(); ++i) {
-    GameObject* dot = m_ListDot[i].get();
-    AnimDotCtr* anim = dot ? dot->GetComponent<AnimDotCtr>() : nullptr;
-    if (!anim) continue;
-    if (int(i) < m_IndexActive) {
-      if (anim->p_IsShow) anim->Hide();
-    } else if (!anim->p_IsShow) {
-      anim->Show();
-    }
-  }
+  dot_line::ShowFrom(m_ListDot, m_IndexActive);
 }
 
 void CheckCutManager::Update() {

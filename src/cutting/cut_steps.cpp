@@ -6,6 +6,8 @@
 #include "menus/tutorial_ctr.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 
 using namespace zs;
 
@@ -71,6 +73,13 @@ void CopyColorDot(Color c1, Color c2) {
     tracer->m_ColorDot1 = c1;
     tracer->m_ColorDot2 = c2;
   }
+}
+
+Vec3 PointerWorld(Camera* cam, Vec3 none) {
+  if (!cam) cam = Camera::main();
+  if (!cam) return none;
+  const Vec3 w = cam->ScreenToWorldPoint(Input::mousePosition());
+  return {w.x, w.y, 0};
 }
 
 void KeepUnder(const Ref<GameObject>& keep, const Ref<GameObject>& result) {

@@ -1,5 +1,6 @@
 // Steps shared by the per-fruit cutting controllers: arming knife and peel lines on the tracer,
-// tutorial hints, showing and hiding pictures. Each skips silently what is missing.
+// tutorial hints, showing and hiding pictures, the pointer's world point. Each skips silently
+// what is missing.
 #pragma once
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/core/ref.h"
 
 namespace zs {
+class Camera;
 class GameObject;
 class Transform;
 }  // namespace zs
@@ -39,6 +41,10 @@ void HideFirstChild(const zs::Ref<zs::GameObject>& go);
 void SetColorDot(zs::Color c1, zs::Color c2);
 /// Writes both dot colours straight into the tracer's fields.
 void CopyColorDot(zs::Color c1, zs::Color c2);
+
+/// The pointer's world point with z 0, through `cam` or else the main camera; `none` when
+/// there is no camera at all.
+zs::Vec3 PointerWorld(zs::Camera* cam, zs::Vec3 none);
 
 /// Re-parents `keep` under `result` (when both are set), keeping its world place.
 void KeepUnder(const zs::Ref<zs::GameObject>& keep, const zs::Ref<zs::GameObject>& result);
