@@ -76,6 +76,18 @@ KnifeControll* CutPieceControll::TakeKnife() {
   return knife ? knife->GetComponent<KnifeControll>() : nullptr;
 }
 
+KnifeControll* CutPieceControll::ShowKnife() {
+  KnifeControll* knife = TakeKnife();
+  if (knife) knife->gameObject()->SetActive(true);
+  return knife;
+}
+
+KnifeControll* CutPieceControll::NextChop(int lines) {
+  if (m_CountCut >= lines) return nullptr;
+  ++m_CountCut;
+  return ShowKnife();
+}
+
 Vec3 CutPieceControll::LinePos(int k) const {
   if (k < 0 || k >= int(m_ListTransPosLine.size()) || !m_ListTransPosLine[size_t(k)]) return transform()->position();
   return m_ListTransPosLine[size_t(k)]->position();
@@ -146,16 +158,13 @@ void CutAppleControll::OnChoppingBoard() {
 void CutAppleControll::OnKnifeRocking() { TurnSkin(m_ListMaskApple, kTurns, false); }
 
 void CutAppleControll::ActiveCut() {
-  if (m_CountCut <= 1) ShowLineAndCheck(m_CountCut);
+  if (m_CountCut < kLines) ShowLineAndCheck(m_CountCut);
 }
 
 void CutAppleControll::EndCut() {
-  KnifeControll* knife = TakeKnife();
   const int n = m_CountCut;
-  if (n > 1) return;
-  m_CountCut = n + 1;
+  KnifeControll* knife = NextChop(kLines);
   if (!knife) return;
-  knife->gameObject()->SetActive(true);
   knife->ActiveKnifeVertical(LinePos(n), kHalfChop, Bind(this, [this, n] {
                                if (n == 0) {
                                  Show(m_ObjCut1);
@@ -207,12 +216,9 @@ void CutMangoControll::ActiveCut() {
 }
 
 void CutMangoControll::EndCut() {
-  KnifeControll* knife = TakeKnife();
   const int n = m_CountCut;
-  if (n > 1) return;
-  m_CountCut = n + 1;
+  KnifeControll* knife = NextChop(kLines);
   if (!knife) return;
-  knife->gameObject()->SetActive(true);
   knife->ActiveKnifeHorizontal(LinePos(n), kHalfChop, Bind(this, [this, n] {
                                  if (n == 0) {
                                    Show(m_ObjCut1);
@@ -260,9 +266,8 @@ void CutBananaControll::ActiveCut() {
 }
 
 void CutBananaControll::EndCut() {
-  KnifeControll* knife = TakeKnife();
+  KnifeControll* knife = ShowKnife();
   if (!knife) return;
-  knife->gameObject()->SetActive(true);
   knife->ActiveKnifeVertical(m_PosKnifeCut, kHalfChopBanana, Bind(this, [this] {
                                Hide(m_ObjCut2);
                                Show(m_ObjCut3);
@@ -305,12 +310,9 @@ void CutPineappleControll::ActiveCut() {
 
 void CutPineappleControll::EndCut() {
   const int n = m_CountCut;
-  if (n >= kLines) return;
   if (n == 0) Log::Info("CutFruit1Complete");
-  m_CountCut = n + 1;
-  KnifeControll* knife = TakeKnife();
+  KnifeControll* knife = NextChop(kLines);
   if (!knife) return;
-  knife->gameObject()->SetActive(true);
   knife->ActiveKnifeVertical(LinePos(n), kHalfChop, Bind(this, [this, n] { ChopDone(n); }));
 }
 

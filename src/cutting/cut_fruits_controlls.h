@@ -64,6 +64,11 @@ class CutPieceControll : public CutFruitsControll {
   void PlaceOnBoard();
   /// The knife from the manager, when it has a KnifeControll.
   KnifeControll* TakeKnife();
+  /// TakeKnife, and the knife shown.
+  KnifeControll* ShowKnife();
+  /// Counts the chop of line m_CountCut while fewer than `lines` are cut and answers the shown
+  /// knife; null once every line is cut or without a knife (the line counts all the same).
+  KnifeControll* NextChop(int lines);
   /// Shows the tutorial line at entry `k` of m_ListTransPosLine (hidden past the end) and
   /// starts the manager's finger check.
   void ShowLineAndCheck(int k);
@@ -86,6 +91,7 @@ class CutPieceControll : public CutFruitsControll {
 
 class CutAppleControll : public CutPieceControll {
  public:
+  static constexpr int kLines = 2;
   static constexpr int kRockLoops = 18;
   static constexpr int kTurns = 4;
   std::vector<zs::Ref<zs::GameObject>> m_ListMaskApple;
@@ -102,6 +108,7 @@ class CutAppleControll : public CutPieceControll {
 
 class CutMangoControll : public CutPieceControll {
  public:
+  static constexpr int kLines = 2;
   static constexpr int kRockLoops = 20;
   std::vector<zs::Ref<zs::GameObject>> m_ListMask;
   zs::Ref<zs::GameObject> m_Shadow;

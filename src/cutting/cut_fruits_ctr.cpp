@@ -1,6 +1,8 @@
 #include "cutting/cut_fruits_ctr.h"
 
 #include "cutting/cooking_manager.h"
+#include "cutting/cover_bg_ctrl.h"
+#include "cutting/cut_steps.h"
 #include "frame/game_utils.h"
 #include "platform/core/game_object.h"
 #include "platform/routine/routine.h"
@@ -29,6 +31,16 @@ void CutFruitsCtr::ResultCutFruits() {
 
 void CutFruitsCtr::CompleteCutFruits() {
   if (CookingManager* m = CookingManager::ST_Instance.get()) m->EndCutFruits(m_TimerCallEndGame);
+}
+
+void CutFruitsCtr::RevealAndEnd(Transform* _PosZoom, bool _ResetFirst) {
+  StartZoomAndCover(this, _PosZoom,
+                    Bind(this,
+                         [this] {
+                           CutFruitsCtr::ResultCutFruits();
+                           CompleteCutFruits();
+                         }),
+                    Bind(this, [_ResetFirst] { cut_steps::ZoomOut(_ResetFirst); }));
 }
 
 void CutFruitsCtr::MoveResultFruits(float _Timer) {

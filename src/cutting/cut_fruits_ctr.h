@@ -75,4 +75,8 @@ class CutFruitsCtr : public zs::Component {
   virtual void ResultCutFruits();
   /// The activity's ending: CookingManager::EndCutFruits with m_TimerCallEndGame.
   virtual void CompleteCutFruits();
+  /// The plain zoom-and-cover ending: under the cover the dish shows (this class's
+  /// ResultCutFruits) and the ending starts; once clear, the camera comes back (ZoomOut with
+  /// `_ResetFirst`). Nothing without `_PosZoom`.
+  void RevealAndEnd(zs::Transform* _PosZoom, bool _ResetFirst = false);
 };

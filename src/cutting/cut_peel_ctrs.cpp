@@ -179,15 +179,7 @@ void CutMangoCtr::CutFruit2() {
   m_CountCut = 2;
 }
 
-void CutMangoCtr::ResultCutFruits() {
-  StartZoomAndCover(this, m_PosZoom.get(),
-                    Bind(this,
-                         [this] {
-                           CutFruitsCtr::ResultCutFruits();
-                           CompleteCutFruits();
-                         }),
-                    Bind(this, [] { ZoomOut(); }));
-}
+void CutMangoCtr::ResultCutFruits() { RevealAndEnd(m_PosZoom.get()); }
 
 ZS_COMPONENT(CutAppleCtr)
 ZS_COMPONENT(CutMangoCtr)

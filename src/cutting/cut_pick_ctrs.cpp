@@ -59,15 +59,7 @@ void CutPickFruitCtr::PickFruitsComplete() {
 
 // ---------------------------------------------------------------- CutStrawberryCtr
 
-void CutStrawberryCtr::ResultCutFruits() {
-  StartZoomAndCover(this, m_PosZoom.get(),
-                    Bind(this,
-                         [this] {
-                           CutFruitsCtr::ResultCutFruits();
-                           CompleteCutFruits();
-                         }),
-                    Bind(this, [] { ZoomOut(); }));
-}
+void CutStrawberryCtr::ResultCutFruits() { RevealAndEnd(m_PosZoom.get()); }
 
 // ---------------------------------------------------------------- CutGrapeCtr
 

@@ -156,15 +156,7 @@ void CutPineppleCtr::EndCut(const std::string& _Name) {
   ++m_CountCut;
 }
 
-void CutPineppleCtr::ResultCutFruits() {
-  StartZoomAndCover(this, m_PosZoom.get(),
-                    Bind(this,
-                         [this] {
-                           CutFruitsCtr::ResultCutFruits();
-                           CompleteCutFruits();
-                         }),
-                    Bind(this, [] { ZoomOut(true); }));
-}
+void CutPineppleCtr::ResultCutFruits() { RevealAndEnd(m_PosZoom.get(), true); }
 
 // ---------------------------------------------------------------- CutWatermelonCtr
 

@@ -1,10 +1,11 @@
 // The bowl arrangement through the pointer path: the finger cut line counts only when its three
 // check areas are crossed in order within one press; pieces taken from the bowl, dropped on
-// the board or sent back; leaves pulled off beyond 50 units; the grape bunch emptied onto the
-// plate; the holder carried to the plate.
+// the board or sent back; leaves pulled off beyond 50 units; each finished line chopped; the
+// grape bunch emptied onto the plate; the holder carried to the plate.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -309,4 +310,61 @@ TEST(BowlApple, TheKnifeRocksWhileTheAppleTurnsFourHalfTurnsThenTheFirstLineIsSh
   EXPECT_TRUE(b.manager->p_LineTutorial()->activeSelf()) << "the first finger line";
   EXPECT_NEAR(b.manager->p_LineTutorial()->transform()->position().x, -30, 0.01);
   EXPECT_TRUE(b.manager->m_IsCheckCutLine);
+}
+
+// Each finished finger line is chopped at its own entry, the lines counted up to the piece's
+// last; the last chop opens the holder and later reports chop nothing.
+TEST(BowlChops, EachLineIsChoppedAtItsEntryUpToTheLastThenTheHolderOpens) {
+  struct Case {
+    const char* piece;
+    int lines;
+    bool vertical;
+    std::function<CutPieceControll*(Bowl&)> make;
+  };
+  const Case cases[] = {
+      {"apple", 2, true, [](Bowl& b) { return b.Pieces<CutAppleControll>(1)[0]; }},
+      {"mango", 2, false, [](Bowl& b) { return b.Pieces<CutMangoControll>(1)[0]; }},
+      {"pineapple", 5, true, [](Bowl& b) { return b.Pieces<CutPineappleControll>(1)[0]; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.piece);
+    {
+      Bowl b;
+      CutPieceControll* piece = c.make(b);
+      for (int k = 0; k < c.lines; ++k)
+        piece->m_ListTransPosLine.push_back(
+            b.Obj("Line" + std::to_string(k), true, nullptr, {50.f * float(k), 0, 0})->transform());
+      GameObject* knifeGo = b.Obj("Knife", false);
+      knifeGo->AddComponent<BoxCollider2D>();
+      knifeGo->AddComponent<ClickEvent>();
+      knifeGo->AddComponent<KnifeControll>();
+      b.manager->m_Knife = knifeGo;
+      b.tw.Step();
+      BoxCollider2D* holderBox = b.holder->GetComponent<BoxCollider2D>();
+      for (int k = 0; k < c.lines; ++k) {
+        SCOPED_TRACE("line " + std::to_string(k));
+        EXPECT_FALSE(holderBox->enabled());
+        piece->EndCut();
+        EXPECT_EQ(piece->m_CountCut, k + 1);
+        ASSERT_TRUE(knifeGo->activeSelf());
+        const Vec3 at = knifeGo->transform()->position();
+        const float line = 50.f * float(k);
+        const float half = CutPieceControll::kHalfChop;
+        EXPECT_EQ(at.xy(), c.vertical ? Vec2(line + KnifeControll::kCutOffset, half)
+                                      : Vec2(line - half, KnifeControll::kCutOffset));
+        b.tw.StepSeconds(2 * KnifeControll::kTimeCut + 0.1f);
+        EXPECT_FALSE(knifeGo->activeSelf()) << "the chop is over";
+      }
+      EXPECT_TRUE(holderBox->enabled()) << "the holder can be carried";
+      piece->EndCut();
+      EXPECT_EQ(piece->m_CountCut, c.lines);
+      EXPECT_FALSE(knifeGo->activeSelf()) << "no chop past the last line";
+    }
+    // Without a knife the line still counts.
+    Bowl bare;
+    CutPieceControll* alone = c.make(bare);
+    bare.tw.Step();
+    alone->EndCut();
+    EXPECT_EQ(alone->m_CountCut, 1);
+  }
 }
