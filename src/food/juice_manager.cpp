@@ -11,33 +11,12 @@
 #include "menus/ui_controll_fruits.h"
 #include "platform/content/fields.h"
 #include "platform/physics/collider.h"
-#include "platform/routine/routine.h"
 #include "platform/tween/tween.h"
-#include "platform/ui/messages.h"
 
 using namespace zs;
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
-    Messages::Register<MakeJuiceManager>("ResetScene", &MakeJuiceManager::ResetScene) &&
-    Messages::Register<MakeJuiceManager>("LoadMenuCooking", &MakeJuiceManager::LoadMenuCooking) &&
-    Messages::Register<MakeJuiceManager>("LoadMenu", &MakeJuiceManager::LoadMenu) &&
-    Messages::Register<MakeJuiceManager>("LoadSTBScene", &MakeJuiceManager::LoadSTBScene) &&
-    Messages::Register<MakeJuiceManager>("LoadNext", &MakeJuiceManager::LoadNext) &&
-    Messages::Register<MakeJuiceManager>("LoadBack", &MakeJuiceManager::LoadBack) &&
-    Messages::Register<MakeJuiceManager>("AddUIChooseGL", &MakeJuiceManager::AddUIChooseGL);
-
-Routine After(float seconds, Action action) {
-  if (seconds > 0)
-    co_await WaitForSeconds{seconds};
-  else
-    co_await EndOfFrame{};
-  action();
-}
-
-void PlaySetting(const std::string& clip) {
-  if (AudioMNFruit* bank = AudioMNFruit::Instance()) bank->PlayAudioSetting(clip, false, 1, 0, nullptr);
-}
+[[maybe_unused]] const bool kRegistered = DishManager::RegisterSceneButtons<MakeJuiceManager>();
 
 /// The target of the first binding named `bone` on `go`'s bone control; null when none.
 Transform* BindingTarget(GameObject* go, const std::string& bone) {
@@ -175,15 +154,6 @@ void MakeJuiceManager::ActiveFinalGame() {
 
 void MakeJuiceManager::EndGame() { LoadSTBScene(); }
 
-void MakeJuiceManager::ActiveTutorialDrag(int _Index) {
-  if (_Index < 0 || _Index >= int(m_ListPointTutorialDarg.size())) return;
-  const PointStartEnd& p = m_ListPointTutorialDarg[size_t(_Index)];
-  TutorialCtr* hand = TutorialCtr::ST_Instance();
-  if (!hand || !p.p_TransStart || !p.p_TransEnd) return;
-  Vec3 a = p.p_TransStart->position(), b = p.p_TransEnd->position();
-  hand->InitHand({a.x, a.y}, {b.x, b.y});
-}
-
 void MakeJuiceManager::ActiveTutorialClick() {
   TutorialCtr* hand = TutorialCtr::ST_Instance();
   if (hand && m_TransPosClick) hand->ActiveClick(m_TransPosClick->position());
@@ -211,28 +181,12 @@ void MakeJuiceManager::SetSizeBGFinsh(Vec2 _Size) {
   if (GameObject* bg = m_BGFinish.get()) bg->transform()->localScale({_Size.x, _Size.y, 0});
 }
 
-void MakeJuiceManager::WaitCallAction(float _Timer, Action _Action) {
-  StartCoroutine(After(_Timer, std::move(_Action)));
-}
-
-void MakeJuiceManager::PlayAudioTake() { PlaySetting(ClipTake); }
-void MakeJuiceManager::PlayFailRoll() { PlaySetting(ClipFailRoll); }
-
 void MakeJuiceManager::PlayAudioFinal() {
   PlaySetting(ClipAward);
   PlaySetting(ClipAppear);
 }
 
-void MakeJuiceManager::Click() {
-  if (TutorialCtr* hand = TutorialCtr::ST_Instance()) hand->DeActiveHand();
-}
-
 // ---- scene changes ----
-
-void MakeJuiceManager::ResetScene() { CSceneTransitionManager::LoadSceneWithTransition(SceneSelf); }
-void MakeJuiceManager::LoadMenuCooking() { CSceneTransitionManager::LoadSceneWithTransition(SceneMenuCooking); }
-void MakeJuiceManager::LoadMenu() { CSceneTransitionManager::LoadSceneWithTransition(SceneMenu); }
-void MakeJuiceManager::LoadSTBScene() { CSceneTransitionManager::LoadSceneWithTransition(SceneSTB); }
 
 void MakeJuiceManager::StepFruit(bool next) {
   DataCtr* hub = DataCtr::ST_Instance();
@@ -253,11 +207,6 @@ void MakeJuiceManager::LoadNext() {
 void MakeJuiceManager::LoadBack() {
   StepFruit(false);
   ResetScene();
-}
-
-void MakeJuiceManager::AddUIChooseGL() {
-  DataCtr::ST_Instance()->SaveStatus(DataCtr::FRUIT_SCENE::Zestrels_MenuCooking);
-  if (UIControllFruits* ui = UIControllFruits::Instance()) ui->ActiveGroupBtnGL();
 }
 
 ZS_COMPONENT(MakeJuiceManager)

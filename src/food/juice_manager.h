@@ -12,11 +12,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "frame/timer.h"
+#include "food/dish_manager.h"
 #include "platform/core/callback.h"
-#include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 class JuiceMachineCtr;
@@ -25,19 +23,15 @@ class GlassCtr;
 class MakeJuiceDecorCtr;
 class PlateCtr;
 
-class MakeJuiceManager : public zs::Component {
+class MakeJuiceManager : public DishManager {
  public:
+  MakeJuiceManager() : DishManager(SceneSelf) {}
+
   static inline zs::Ref<MakeJuiceManager> ST_Instance;
 
   // Scenes, clips, bone names.
   static inline const std::string SceneSelf = "Zestrels_MNG_Juice";
-  static inline const std::string SceneMenuCooking = "Zestrels_MenuCooking";
-  static inline const std::string SceneMenu = "Zestrels_Menu";
-  static inline const std::string SceneSTB = "Zestrels_Storyboard";
-  static inline const std::string ClipTake = "Take";
-  static inline const std::string ClipFailRoll = "Fail-Roll";
   static inline const std::string ClipAward = "Award";
-  static inline const std::string ClipAppear = "Appear-3";
   static inline const std::string ClipVoice = "Voice-Juice";
   static inline const std::string BoneCup = "Cup";
   static inline const std::string BoneMachine = "Machine";
@@ -67,8 +61,7 @@ class MakeJuiceManager : public zs::Component {
   /// Camera sizes at scene start and when the blender appears.
   float m_ValueZoomCam1 = 620;
   float m_ValueZoomCam2 = 510;
-  /// Drag hints: [0] plate to the first machine, [1] jug to the glass.
-  std::vector<PointStartEnd> m_ListPointTutorialDarg;
+  // m_ListPointTutorialDarg (drag hints): [0] plate to the first machine, [1] jug to the glass.
   zs::Ref<zs::Transform> m_TransPosClick;
   /// Scale of the final background on screens of the Ipad class / of the other classes.
   zs::Vec2 m_SizeBGFnIpad{1, 1}, m_SizeBGFnNotIpad{1, 1};
@@ -95,30 +88,18 @@ class MakeJuiceManager : public zs::Component {
   /// The final countdown, started with the pour.
   void ActiveFinalGame();
   void EndGame();
-  void ActiveTutorialDrag(int _Index);
   void ActiveTutorialClick();
   void MoveAndZoomCam(zs::Transform* _Target, float _Size, float _Speed);
   /// Camera glide to `_Target`; the voice names the drink on arrival.
   void MoveCam(zs::Transform* _Target, float _Speed);
   void SetSizeCam(float _Size);
   void SetSizeBGFinsh(zs::Vec2 _Size);
-  /// Runs `_Action` after `_Timer` seconds (0: at the end of the current frame).
-  void WaitCallAction(float _Timer, zs::Action _Action);
-  void PlayAudioTake();
-  void PlayFailRoll();
   /// "Award" and "Appear-3".
   void PlayAudioFinal();
-  /// Hides the hand.
-  void Click();
 
-  // ---- scene changes (fades) ----
-  void ResetScene();
-  void LoadMenuCooking();
-  void LoadMenu();
-  void LoadSTBScene();
+  // ---- scene changes (fades; the rest are DishManager's) ----
   void LoadNext();
   void LoadBack();
-  void AddUIChooseGL();
 
   void Awake() override;
   void Start() override;

@@ -11,32 +11,11 @@
 #include "menus/ui_controll_fruits.h"
 #include "platform/content/fields.h"
 #include "platform/physics/collider.h"
-#include "platform/routine/routine.h"
-#include "platform/ui/messages.h"
 
 using namespace zs;
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
-    Messages::Register<PopsicleBlenderManager>("ResetScene", &PopsicleBlenderManager::ResetScene) &&
-    Messages::Register<PopsicleBlenderManager>("LoadMenuCooking", &PopsicleBlenderManager::LoadMenuCooking) &&
-    Messages::Register<PopsicleBlenderManager>("LoadMenu", &PopsicleBlenderManager::LoadMenu) &&
-    Messages::Register<PopsicleBlenderManager>("LoadSTBScene", &PopsicleBlenderManager::LoadSTBScene) &&
-    Messages::Register<PopsicleBlenderManager>("LoadNext", &PopsicleBlenderManager::LoadNext) &&
-    Messages::Register<PopsicleBlenderManager>("LoadBack", &PopsicleBlenderManager::LoadBack) &&
-    Messages::Register<PopsicleBlenderManager>("AddUIChooseGL", &PopsicleBlenderManager::AddUIChooseGL);
-
-Routine After(float seconds, Action action) {
-  if (seconds > 0)
-    co_await WaitForSeconds{seconds};
-  else
-    co_await EndOfFrame{};
-  action();
-}
-
-void PlaySetting(const std::string& clip) {
-  if (AudioMNFruit* bank = AudioMNFruit::Instance()) bank->PlayAudioSetting(clip, false, 1, 0, nullptr);
-}
+[[maybe_unused]] const bool kRegistered = DishManager::RegisterSceneButtons<PopsicleBlenderManager>();
 }  // namespace
 
 void PopsicleBlenderManager::Fields(FieldList<PopsicleBlenderManager>& f) {
@@ -166,28 +145,12 @@ void PopsicleBlenderManager::OnDecorCycle() {
   if (AudioManager* sound = AudioManager::Instance()) sound->PlayNewSoundV1(ClipVoice, 1);
 }
 
-void PopsicleBlenderManager::Click() {
-  if (TutorialCtr* hand = TutorialCtr::ST_Instance()) hand->DeActiveHand();
-}
-
-void PopsicleBlenderManager::PlayAudioTake() { PlaySetting(ClipTake); }
-void PopsicleBlenderManager::PlayFailRoll() { PlaySetting(ClipFailRoll); }
-
 void PopsicleBlenderManager::ZoomCamera(int _Index) {
   if (_Index < 0 || _Index >= int(m_ListTransPosCamera.size())) return;
   Transform* stop = m_ListTransPosCamera[size_t(_Index)].get();
   CameraZoomCtr* zoom = CameraZoomCtr::ST_Instance.get();
   if (!stop || !zoom) return;
   zoom->ZoomCamera(stop->position(), zoom->p_SizeDefault(), nullptr);
-}
-
-void PopsicleBlenderManager::ActiveTutorialDrag(int _Index) {
-  if (_Index < 0 || _Index >= int(m_ListPointTutorialDarg.size())) return;
-  const PointStartEnd& p = m_ListPointTutorialDarg[size_t(_Index)];
-  TutorialCtr* hand = TutorialCtr::ST_Instance();
-  if (!hand || !p.p_TransStart || !p.p_TransEnd) return;
-  Vec3 a = p.p_TransStart->position(), b = p.p_TransEnd->position();
-  hand->InitHand({a.x, a.y}, {b.x, b.y});
 }
 
 void PopsicleBlenderManager::ActiveTutorialClick(int _Index) {
@@ -208,16 +171,7 @@ GameObject* PopsicleBlenderManager::Decor() const {
   return shelf ? shelf->m_Decor.get() : nullptr;
 }
 
-void PopsicleBlenderManager::WaitCallAction(float _Timer, Action _Action) {
-  StartCoroutine(After(_Timer, std::move(_Action)));
-}
-
 // ---- scene changes ----
-
-void PopsicleBlenderManager::ResetScene() { CSceneTransitionManager::LoadSceneWithTransition(SceneSelf); }
-void PopsicleBlenderManager::LoadMenuCooking() { CSceneTransitionManager::LoadSceneWithTransition(SceneMenuCooking); }
-void PopsicleBlenderManager::LoadMenu() { CSceneTransitionManager::LoadSceneWithTransition(SceneMenu); }
-void PopsicleBlenderManager::LoadSTBScene() { CSceneTransitionManager::LoadSceneWithTransition(SceneSTB); }
 
 void PopsicleBlenderManager::LoadNext() {
   DataCtr::ST_Instance()->SaveFruitNext();
@@ -227,11 +181,6 @@ void PopsicleBlenderManager::LoadNext() {
 void PopsicleBlenderManager::LoadBack() {
   DataCtr::ST_Instance()->SaveFruitBack();
   ResetScene();
-}
-
-void PopsicleBlenderManager::AddUIChooseGL() {
-  DataCtr::ST_Instance()->SaveStatus(DataCtr::FRUIT_SCENE::Zestrels_MenuCooking);
-  if (UIControllFruits* ui = UIControllFruits::Instance()) ui->ActiveGroupBtnGL();
 }
 
 // ---- entry points that no step uses; they open the same steps by hand ----

@@ -16,10 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "food/dish_manager.h"
 #include "frame/enum_collection_fruit.h"
-#include "frame/timer.h"
 #include "platform/core/callback.h"
-#include "platform/core/component.h"
 #include "platform/core/enum.h"
 #include "platform/core/ref.h"
 
@@ -32,8 +31,10 @@ class RefrigeratorCtr;
 #define ZS_POPSICLE_SKIN_LIST(X) \
   X(Apple) X(Banana) X(Cherries) X(Grape) X(Mango) X(Orange) X(Pineapple) X(Strawberry) X(Watermelon)
 
-class PopsicleBlenderManager : public zs::Component {
+class PopsicleBlenderManager : public DishManager {
  public:
+  PopsicleBlenderManager() : DishManager(SceneSelf) {}
+
   /// Declared stages; no step stores them (progress lives in the components' states).
   ZS_ENUM_NESTED(Status, ZS_POPSICLE_STATUS_LIST)
   /// The fruits in Fruit_Name order; the activity uses the fruit's name directly.
@@ -43,14 +44,8 @@ class PopsicleBlenderManager : public zs::Component {
 
   // Scenes and clips.
   static inline const std::string SceneSelf = "Zestrels_MNG_Popsicle";
-  static inline const std::string SceneMenuCooking = "Zestrels_MenuCooking";
-  static inline const std::string SceneMenu = "Zestrels_Menu";
-  static inline const std::string SceneSTB = "Zestrels_Storyboard";
-  static inline const std::string ClipTake = "Take";
-  static inline const std::string ClipFailRoll = "Fail-Roll";
   static inline const std::string ClipIdea = "Idea2";
   static inline const std::string ClipHeaven = "heaven";
-  static inline const std::string ClipAppear = "Appear-3";
   static inline const std::string ClipVoice = "Voice-Popsicle";
 
   /// Seconds from the popsicle's growth to the finish background, and from there to the fade.
@@ -77,8 +72,7 @@ class PopsicleBlenderManager : public zs::Component {
   std::vector<zs::Ref<zs::Transform>> m_ListTransPosCamera;
   /// Where the tray goes inside the fridge.
   zs::Ref<zs::Transform> m_TransPosActiveRefri;
-  /// Drag hints: [0] plate to blender, [1] milk to blender, [2] jug to tray.
-  std::vector<PointStartEnd> m_ListPointTutorialDarg;
+  // m_ListPointTutorialDarg (drag hints): [0] plate to blender, [1] milk to blender, [2] jug to tray.
   /// Tap hints: [0] start button, [1] tray, [2] fridge door, [3] fridge (close).
   std::vector<zs::Ref<zs::Transform>> m_ListPointTutorialClick;
   zs::Ref<zs::GameObject> m_BgFinish;
@@ -106,26 +100,15 @@ class PopsicleBlenderManager : public zs::Component {
   void WaitStartRefrigerator();
   /// The popsicle grows, the voice repeats, and the storyboard follows.
   void FinalGame();
-  /// Hides the hand.
-  void Click();
-  void PlayAudioTake();
-  void PlayFailRoll();
   /// Camera to stop `_Index` at the default size; skipped for a missing stop.
   void ZoomCamera(int _Index);
-  void ActiveTutorialDrag(int _Index);
   void ActiveTutorialClick(int _Index);
   /// Switches the 2D box collider of `_Obj` (when it has one).
   void SetActiveBoxCollider(zs::GameObject* _Obj, bool _Active);
 
-  // ---- scene changes (fades) ----
-  void ResetScene();
-  void LoadMenuCooking();
-  void LoadMenu();
-  void LoadSTBScene();
+  // ---- scene changes (fades; the rest are DishManager's) ----
   void LoadNext();
   void LoadBack();
-  /// Records the cooking as finished and shows the activity-choice group.
-  void AddUIChooseGL();
 
   // ---- entry points no step uses ----
   void AddFruits();
@@ -136,8 +119,6 @@ class PopsicleBlenderManager : public zs::Component {
 
   /// The finished popsicle, instantiated at scene start (null without a template).
   zs::GameObject* Decor() const;
-  /// Runs `_Action` after `_Timer` seconds on this object (0: at the end of this frame).
-  void WaitCallAction(float _Timer, zs::Action _Action);
 
   void Awake() override;
   void Start() override;
