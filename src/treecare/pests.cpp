@@ -5,6 +5,7 @@
 
 #include "components/click_event.h"
 #include "components/spine_controll.h"
+#include "frame/game_utils.h"
 #include "platform/content/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -24,20 +25,14 @@ Routine AtEndOfFrame(Action action) {
   co_await EndOfFrame{};
   action();
 }
-Routine After(float seconds, Action action) {
-  if (seconds > 0)
-    co_await WaitForSeconds{seconds};
-  else
-    co_await NextFrame{};
-  action();
-}
 /// Delays of the pests run on the manager's routines, as the rest of the activity's steps do;
 /// without a manager (a test fixture) on the asking component.
 void Later(Component* self, float seconds, Action action) {
   if (ManagerTakecare* m = ManagerTakecare::Instan())
     m->WaitCallAction(seconds, std::move(action));
   else
-    self->StartCoroutine(After(seconds, std::move(action)));
+    self->StartCoroutine(seconds > 0 ? GameUtils::DelayCallBack(seconds, std::move(action))
+                                     : GameUtils::DelayOneFrameCallback(std::move(action)));
 }
 bool IsHandTouch(Collider2D* other) {
   if (!other || other->gameObject()->name() != HandInsectCtr::NameHand) return false;
@@ -222,10 +217,10 @@ void Bird::Update() {
       m_ChimBay = false;
       ChangeAnim(ANIM_BIRD::Zestrels_TakeCare_Chim_DapXuong, false);
       // The landing starts at the end of this frame; listen from the next one.
-      StartCoroutine(After(0, Bind(this, [this] {
-                             if (SpineControll* s = m_AnimControll.get())
-                               s->p_Action(Bind<std::string>(this, [this](const std::string&) { OnLanded(); }));
-                           })));
+      StartCoroutine(GameUtils::DelayOneFrameCallback(Bind(this, [this] {
+        if (SpineControll* s = m_AnimControll.get())
+          s->p_Action(Bind<std::string>(this, [this](const std::string&) { OnLanded(); }));
+      })));
     } else {
       transform()->position(Lerp(p, p_Position, 5 * m_fracJourney));
     }
