@@ -216,6 +216,18 @@ void BaseDecorFields(FieldList<C>& f) {
       .add("pr_DecorEnd", &CakeDecorCtr::pr_DecorEnd)
       .add("pr_FruitInPlateFinal", &CakeDecorCtr::pr_FruitInPlateFinal);
 }
+template <class C>
+void CreamFlourishFields(FieldList<C>& f) {
+  BaseDecorFields(f);
+  f.add("m_ListCreamFinal", &CakeDecorCreamFlourish::m_ListCreamFinal)
+      .add("m_SpeedCreamFinal", &CakeDecorCreamFlourish::m_SpeedCreamFinal);
+}
+template <class C>
+void BothFlourishesFields(FieldList<C>& f) {
+  CreamFlourishFields(f);
+  f.add("m_ListFruitFinal", &CakeDecorBothFlourishes::m_ListFruitFinal)
+      .add("m_SpeedFruitFinal", &CakeDecorBothFlourishes::m_SpeedFruitFinal);
+}
 }  // namespace
 
 void CakeDecorCtr::Fields(FieldList<CakeDecorCtr>& f) { BaseDecorFields(f); }
@@ -276,42 +288,25 @@ Routine CakeDecorCtr::FruitFlourishRun(std::vector<Ref<Transform>> pieces, float
   if (CakeDecorManager* m = Manager()) m->EndDecorAllCream();
 }
 
-void CakeDecorBananaCtr::Fields(FieldList<CakeDecorBananaCtr>& f) {
-  BaseDecorFields(f);
-  f.add("m_ListCreamFinal", &CakeDecorBananaCtr::m_ListCreamFinal)
-      .add("m_SpeedCreamFinal", &CakeDecorBananaCtr::m_SpeedCreamFinal);
-}
+void CakeDecorCreamFlourish::FinalDecorCream() { CreamFlourish(m_ListCreamFinal, m_SpeedCreamFinal); }
+
+void CakeDecorBananaCtr::Fields(FieldList<CakeDecorBananaCtr>& f) { CreamFlourishFields(f); }
 
 void CakeDecorBananaCtr::StartChild() { RunSteps({CreamStep(), FruitStep()}); }
-void CakeDecorBananaCtr::FinalDecorCream() { CreamFlourish(m_ListCreamFinal, m_SpeedCreamFinal); }
 void CakeDecorBananaCtr::FinalDecorFruit() {
   if (CakeDecorManager* m = Manager()) m->EndDecorAllFruit();
 }
 
-void CakeDecorStrawberryCtr::Fields(FieldList<CakeDecorStrawberryCtr>& f) {
-  BaseDecorFields(f);
-  f.add("m_ListCreamFinal", &CakeDecorStrawberryCtr::m_ListCreamFinal)
-      .add("m_SpeedCreamFinal", &CakeDecorStrawberryCtr::m_SpeedCreamFinal)
-      .add("m_ListFruitFinal", &CakeDecorStrawberryCtr::m_ListFruitFinal)
-      .add("m_SpeedFruitFinal", &CakeDecorStrawberryCtr::m_SpeedFruitFinal);
-}
+void CakeDecorStrawberryCtr::Fields(FieldList<CakeDecorStrawberryCtr>& f) { BothFlourishesFields(f); }
 
 void CakeDecorStrawberryCtr::StartChild() { RunSteps({FruitStep(), CreamStep()}); }
-void CakeDecorStrawberryCtr::FinalDecorCream() { CreamFlourish(m_ListCreamFinal, m_SpeedCreamFinal); }
 void CakeDecorStrawberryCtr::FinalDecorFruit() {
   FruitFlourish(m_ListFruitFinal, m_SpeedCreamFinal, m_SpeedCreamFinal);
 }
 
-void CakeDecorCherriesCtr::Fields(FieldList<CakeDecorCherriesCtr>& f) {
-  BaseDecorFields(f);
-  f.add("m_ListCreamFinal", &CakeDecorCherriesCtr::m_ListCreamFinal)
-      .add("m_SpeedCreamFinal", &CakeDecorCherriesCtr::m_SpeedCreamFinal)
-      .add("m_ListFruitFinal", &CakeDecorCherriesCtr::m_ListFruitFinal)
-      .add("m_SpeedFruitFinal", &CakeDecorCherriesCtr::m_SpeedFruitFinal);
-}
+void CakeDecorCherriesCtr::Fields(FieldList<CakeDecorCherriesCtr>& f) { BothFlourishesFields(f); }
 
 void CakeDecorCherriesCtr::StartChild() { RunSteps({FruitStep()}); }
-void CakeDecorCherriesCtr::FinalDecorCream() { CreamFlourish(m_ListCreamFinal, m_SpeedCreamFinal); }
 void CakeDecorCherriesCtr::FinalDecorFruit() {
   if (GameObject* last = pr_FruitInPlateFinal.get()) last->SetActive(false);
   FruitFlourish(m_ListFruitFinal, m_SpeedCreamFinal, m_SpeedFruitFinal);

@@ -139,42 +139,42 @@ class CakeDecorCtr : public zs::Component {
   zs::Routine FruitFlourishRun(std::vector<zs::Ref<zs::Transform>> pieces, float fade, float interval);
 };
 
-/// Banana: all cream, then the fruit; the cream flourish only.
-class CakeDecorBananaCtr : public CakeDecorCtr {
+/// Every fruit decorator ends its cream with the same flourish over these swirls.
+class CakeDecorCreamFlourish : public CakeDecorCtr {
  public:
   std::vector<zs::Ref<zs::Transform>> m_ListCreamFinal;
   float m_SpeedCreamFinal = 0.7f;
 
-  void StartChild() override;
   void FinalDecorCream() override;
+};
+
+/// The decorators that also end their fruit with a flourish, over these pieces.
+class CakeDecorBothFlourishes : public CakeDecorCreamFlourish {
+ public:
+  std::vector<zs::Ref<zs::Transform>> m_ListFruitFinal;
+  float m_SpeedFruitFinal = 0.7f;
+};
+
+/// Banana: all cream, then the fruit; the cream flourish only.
+class CakeDecorBananaCtr : public CakeDecorCreamFlourish {
+ public:
+  void StartChild() override;
   void FinalDecorFruit() override;
   static void Fields(zs::FieldList<CakeDecorBananaCtr>& f);
 };
 
 /// Strawberry: the fruit first, then the cream; both flourishes.
-class CakeDecorStrawberryCtr : public CakeDecorCtr {
+class CakeDecorStrawberryCtr : public CakeDecorBothFlourishes {
  public:
-  std::vector<zs::Ref<zs::Transform>> m_ListCreamFinal;
-  float m_SpeedCreamFinal = 0.7f;
-  std::vector<zs::Ref<zs::Transform>> m_ListFruitFinal;
-  float m_SpeedFruitFinal = 0.7f;
-
   void StartChild() override;
-  void FinalDecorCream() override;
   void FinalDecorFruit() override;
   static void Fields(zs::FieldList<CakeDecorStrawberryCtr>& f);
 };
 
 /// Cherries: the fruit only; the fruit flourish after the plate's last cherry is hidden.
-class CakeDecorCherriesCtr : public CakeDecorCtr {
+class CakeDecorCherriesCtr : public CakeDecorBothFlourishes {
  public:
-  std::vector<zs::Ref<zs::Transform>> m_ListCreamFinal;
-  float m_SpeedCreamFinal = 0.7f;
-  std::vector<zs::Ref<zs::Transform>> m_ListFruitFinal;
-  float m_SpeedFruitFinal = 0.7f;
-
   void StartChild() override;
-  void FinalDecorCream() override;
   void FinalDecorFruit() override;
   static void Fields(zs::FieldList<CakeDecorCherriesCtr>& f);
 };
