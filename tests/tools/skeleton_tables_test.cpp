@@ -69,17 +69,27 @@ TEST(SkeletonTables, EveryRowIsGeneratedAndLoads) {
     EXPECT_FALSE(data->animations.empty());
     for (auto& a : data->animations) EXPECT_GT(a->duration, 0.f) << a->name;
 
-    // The page is the size the atlas says, and every region lies on it.
+    // The page is the size the atlas says, every region lies on it (a turned one spans its
+    // height across), and no two regions share a pixel.
     ASSERT_EQ(data->atlas->pages.size(), 1u);
     const AtlasPage& page = data->atlas->pages[0];
     int w = 0, h = 0;
     ASSERT_TRUE(ReadPngSize(page.imagePath, &w, &h)) << page.imagePath;
     EXPECT_EQ(w, page.width);
     EXPECT_EQ(h, page.height);
-    for (auto& r : data->atlas->regions) {
+    auto spanX = [](const AtlasRegion& r) { return r.rotate ? r.height : r.width; };
+    auto spanY = [](const AtlasRegion& r) { return r.rotate ? r.width : r.height; };
+    const auto& regions = data->atlas->regions;
+    for (size_t i = 0; i < regions.size(); ++i) {
+      const AtlasRegion& r = regions[i];
       EXPECT_GT(r.width, 0) << r.name;
-      EXPECT_LE(r.x + r.width, w) << r.name;
-      EXPECT_LE(r.y + r.height, h) << r.name;
+      EXPECT_LE(r.x + spanX(r), w) << r.name;
+      EXPECT_LE(r.y + spanY(r), h) << r.name;
+      for (size_t j = 0; j < i; ++j) {
+        const AtlasRegion& o = regions[j];
+        bool apart = r.x >= o.x + spanX(o) || o.x >= r.x + spanX(r) || r.y >= o.y + spanY(o) || o.y >= r.y + spanY(r);
+        EXPECT_TRUE(apart) << r.name << " overlaps " << o.name;
+      }
     }
     // Every attachment of every skin has its region; every attachment key an animation sets
     // names an attachment of that slot (a misspelt alt would show nothing).

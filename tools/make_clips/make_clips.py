@@ -36,6 +36,9 @@ import sys
 import tempfile
 import wave
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from area_tables import table_files  # noqa: E402
+
 RATE = 22050
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 NOTE_INDEX = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
@@ -202,12 +205,8 @@ def make_effect(recipe, duration, tmp):
 def read_tables(path):
     """The main table and every clips.d/*.tsv beside it (one per area of the game). Clip names are
     global: a name in two rows is an error naming both places."""
-    paths = [path]
-    extra = os.path.join(os.path.dirname(os.path.abspath(path)), "clips.d")
-    if os.path.isdir(extra):
-        paths += [os.path.join(extra, f) for f in sorted(os.listdir(extra)) if f.endswith(".tsv")]
     rows, where = [], {}
-    for p in paths:
+    for p in table_files(path, "clips.d", ".tsv"):
         for row in read_table(p):
             if row[0] in where:
                 sys.exit(f"clip '{row[0]}' is defined twice: in {where[row[0]]} and in {p}")

@@ -28,6 +28,9 @@ import tempfile
 import xml.etree.ElementTree as ET
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from area_tables import table_files  # noqa: E402
+
 # 3x5 pixel font for labels (upper case, digits, a few signs).
 FONT = {
     "A": "010101111101101", "B": "110101110101110", "C": "011100100100011", "D": "110101101101110",
@@ -176,27 +179,78 @@ def render_part(svg_path, group, part, w, h, rsvg):
     return rows
 
 
+def maxrects(pw, ph, cells, turn, rule):
+    """Max-rects packing of padded cells (w, h) into a pw x ph page; [(x, y, turned)] in input
+    order, or None when they do not all fit. Rule "best": each step places, of every cell still
+    to place (and each way it may lie when `turn`), the one leaving the least on the shorter
+    side of a free rectangle (best short side fit). Rule "tallest": cells go tallest first,
+    each at its best short side fit. Rule "lowest": tallest first, each as high and then as far
+    left as it goes."""
+    free = [(0, 0, pw, ph)]
+    pos = [None] * len(cells)
+    if rule == "best":
+        # Larger cells first on ties, then input order: the same input always packs the same.
+        todo = sorted(range(len(cells)), key=lambda i: (-cells[i][0] * cells[i][1], -max(cells[i]), i))
+    else:
+        todo = sorted(range(len(cells)), key=lambda i: (-cells[i][1], -cells[i][0], i))
+    while todo:
+        best = None
+        for i in todo if rule == "best" else todo[:1]:
+            w, h = cells[i]
+            for turned, cw, ch in ((False, w, h), (True, h, w)) if turn and w != h else ((False, w, h),):
+                for fx, fy, fw, fh in free:
+                    if cw <= fw and ch <= fh:
+                        if rule == "lowest":
+                            key = (fy, fx, turned)
+                        else:
+                            key = tuple(sorted((fw - cw, fh - ch))) + (turned, fy, fx)
+                        if best is None or key < best[0]:
+                            best = (key, i, fx, fy, cw, ch, turned)
+        if best is None:
+            return None
+        _, i, x, y, w, h, turned = best
+        pos[i] = (x, y, turned)
+        todo.remove(i)
+        split = []
+        for f in free:
+            fx, fy, fw, fh = f
+            if x >= fx + fw or x + w <= fx or y >= fy + fh or y + h <= fy:
+                split.append(f)
+                continue
+            if x > fx:
+                split.append((fx, fy, x - fx, fh))
+            if x + w < fx + fw:
+                split.append((x + w, fy, fx + fw - x - w, fh))
+            if y > fy:
+                split.append((fx, fy, fw, y - fy))
+            if y + h < fy + fh:
+                split.append((fx, y + h, fw, fy + fh - y - h))
+        # Keep only maximal free rectangles (the first of two equal ones).
+        free = [a for n, a in enumerate(split)
+                if not any(m != n and b[0] <= a[0] and b[1] <= a[1] and a[0] + a[2] <= b[0] + b[2] and
+                           a[1] + a[3] <= b[1] + b[3] and (a != b or m < n) for m, b in enumerate(split))]
+    return pos
+
+
 def pack(sizes):
-    """Smallest power-of-two page (by area, then squarest) a height-sorted shelf packing fits in,
-    so no half of the page is left empty. Returns (page_w, page_h, positions in input order)."""
-    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
+    """Smallest power-of-two page (by area, then squarest) a max-rects packing fits in, so no half
+    of the page is left empty. Parts are turned a quarter (the atlas's "rotate: 90") only when
+    no packing of that page fits them upright; of the wide and the tall page of one shape the
+    wider wins. So a one-part picture shown as a sprite is never turned.
+    Returns (page_w, page_h, [(x, y, turned)] in input order)."""
+    cells = [(w + CELL_PAD, h + CELL_PAD) for w, h in sizes]
+    need = sum(w * h for w, h in cells)
     dims = [1 << k for k in range(4, 12)]
-    for pw, ph in sorted(((a, b) for a in dims for b in dims), key=lambda d: (d[0] * d[1], abs(d[0] - d[1]), -d[0])):
-        x = y = shelf = 0
-        pos = [None] * len(sizes)
-        ok = True
-        for i in order:
-            w, h = sizes[i][0] + CELL_PAD, sizes[i][1] + CELL_PAD
-            if x + w > pw:
-                x, y, shelf = 0, y + shelf, 0
-            if x + w > pw or y + h > ph:
-                ok = False
-                break
-            pos[i] = (x, y)
-            x += w
-            shelf = max(shelf, h)
-        if ok:
-            return pw, ph, pos
+    pages = sorted(((a, b) for a in dims for b in dims), key=lambda d: (d[0] * d[1], abs(d[0] - d[1]), -d[0]))
+    for n, (pw, ph) in enumerate(pages):
+        if pw * ph < need or (n and pages[n - 1] == (ph, pw)):
+            continue  # too small, or the tall page of a shape whose wide one was tried with it
+        for turn in (False, True):
+            for rule in ("best", "tallest", "lowest"):
+                for w, h in sorted({(pw, ph), (ph, pw)}, reverse=True):
+                    pos = maxrects(w, h, cells, turn, rule)
+                    if pos is not None:
+                        return w, h, pos
     raise BuildError("the parts do not fit one %dx%d page" % (MAX_PAGE, MAX_PAGE))
 
 
@@ -452,12 +506,16 @@ def build_page(sk, art_dir, rsvg):
     canvas = Canvas(page_w, page_h)
     atlas = [name + ".png", "size: %d, %d" % (page_w, page_h), "filter: Linear, Linear"]
     used = 0
-    for (rname, part, gid), (path, group), (w, h), (rx, ry) in zip(regions, located, sizes, pos):
+    for (rname, part, gid), (path, group), (w, h), (rx, ry, turned) in zip(regions, located, sizes, pos):
         rows = render_part(path, group, dict(part, name=rname), w, h, rsvg)
+        if turned:
+            # Stored a quarter turn counter-clockwise: the picture's top row becomes the left column.
+            rows = [b"".join(rows[t][s * 4:s * 4 + 4] for t in range(h)) for s in range(w - 1, -1, -1)]
+        span = h if turned else w
         for y, row in enumerate(rows):
             i = ((ry + y) * page_w + rx) * 4
-            canvas.px[i:i + w * 4] = row
-        atlas += [rname, "bounds: %d, %d, %d, %d" % (rx, ry, w, h)]
+            canvas.px[i:i + span * 4] = row
+        atlas += [rname, "bounds: %d, %d, %d, %d" % (rx, ry, w, h)] + (["rotate: 90"] if turned else [])
         used += w * h
     return atlas, canvas, used / float(page_w * page_h)
 
@@ -553,12 +611,8 @@ def load_tables(table_path):
     """The main table and every tables/*.json beside it, as one list of rows, each row's file kept
     in "_file". A name defined twice names both files; a row "like" another takes that row's
     drawing (art, parts, skins, textureScale) unless it gives its own."""
-    paths = [table_path]
-    extra = os.path.join(os.path.dirname(os.path.abspath(table_path)), "tables")
-    if os.path.isdir(extra):
-        paths += [os.path.join(extra, f) for f in sorted(os.listdir(extra)) if f.endswith(".json")]
     rows, where = [], {}
-    for path in paths:
+    for path in table_files(table_path, "tables", ".json"):
         try:
             with open(path, encoding="utf-8") as f:
                 doc = json.load(f)

@@ -92,6 +92,44 @@ class WithRenderer(Fixture):
         self.assertEqual(doc["skins"][1]["attachments"], {"Ball": {"Ball": {
             "name": "Ball_Leafy", "path": "Ball_Leafy", "width": 100, "height": 100}}})
 
+    def packed(self, parts, svg):
+        """Atlas lines and decoded page of a textureScale-1 skeleton made of `parts`."""
+        sk = skeleton()
+        sk["parts"], sk["textureScale"] = parts, 1
+        rc, err, _ = self.run_tool(sk, svg)
+        self.assertEqual(rc, 0, err)
+        atlas = read(os.path.join(self.out, "toy.atlas"), "r")
+        return atlas, make_skeletons.decode_png(read(os.path.join(self.out, "toy.png")), "toy")
+
+    def test_parts_fill_free_corners_a_shelf_would_leave(self):
+        # A tall part beside two short ones stacked: one 128x128 page, not two shelves.
+        svg = GOOD_SVG.replace("</svg>", '<g id="tall"><rect class="leaf" x="-40" y="-52" width="80" height="104"/></g></svg>')
+        parts = [{"name": "Tall", "group": "tall", "size": [100, 124]},
+                 {"name": "A", "group": "spare", "size": [22, 58]}, {"name": "B", "group": "spare", "size": [22, 58]}]
+        atlas, _ = self.packed(parts, svg)
+        self.assertIn("size: 128, 128\n", atlas)
+        self.assertIn("A\nbounds: 102, 0, 22, 58\n", atlas)
+        self.assertIn("B\nbounds: 102, 60, 22, 58\n", atlas)
+        self.assertNotIn("rotate", atlas, "nothing is turned when all fit upright")
+
+    def test_a_part_is_turned_only_to_fit_a_smaller_page(self):
+        # The mark fills the top left of a 20x120 part; stored a quarter turn counter-clockwise,
+        # the picture's top goes to the left of the page and its left to the bottom.
+        svg = GOOD_SVG.replace("</svg>", '<g id="mark"><rect class="leaf-shade" x="-10" y="-60" width="10" height="60"/></g>'
+                                         '<g id="bar"><rect class="leaf-shade" x="-60" y="-15" width="120" height="30"/></g></svg>')
+        parts = [{"name": "Bar", "group": "bar", "size": [120, 30]}, {"name": "Mark", "group": "mark", "size": [20, 120]}]
+        atlas, (w, h, rows) = self.packed(parts, svg)
+        self.assertEqual((w, h), (128, 64), "upright they would need a 128x128 page")
+        self.assertIn("Mark\nbounds: 0, 32, 20, 120\nrotate: 90\n", atlas)
+        self.assertNotIn("Bar\nbounds: 0, 0, 120, 30\nrotate", atlas)
+
+        def alpha(x, y):
+            return rows[y][x * 4 + 3]
+
+        self.assertEqual(alpha(10, 32 + 15), 255, "picture top left: page left, bottom half")
+        self.assertEqual(alpha(10, 32 + 4), 0, "picture top right: page left, top half")
+        self.assertEqual(alpha(100, 32 + 15), 0, "picture bottom: page right")
+
     def test_bad_input_names_file_and_part_and_keeps_the_good_files(self):
         self.assertEqual(self.run_tool(skeleton())[0], 0)
         good = self.committed()
