@@ -37,7 +37,7 @@ import tempfile
 import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from area_tables import table_files  # noqa: E402
+from common.tables import table_files  # noqa: E402
 
 RATE = 22050
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))

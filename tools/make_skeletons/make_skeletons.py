@@ -29,7 +29,7 @@ import xml.etree.ElementTree as ET
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from area_tables import table_files  # noqa: E402
+from common.tables import table_files  # noqa: E402
 
 # 3x5 pixel font for labels (upper case, digits, a few signs).
 FONT = {
