@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,22 +18,17 @@
 #include "platform/core/game_object.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
+#include "tests/cutting/trace_lines.h"
 #include "tests/support/test_world.h"
 
 using namespace zs;
+using namespace trace_lines;
 using Fruit_Name = EnumCollectionFruit::Fruit_Name;
 
 namespace {
 
 const std::string kScene = "Zestrels_MNG_Cooking";
 const std::string kFadeExpand = "\"ev\":\"transition\",\"type\":\"Fade\",\"state\":\"Expand\"";
-
-std::string Sound(const std::string& clip) { return "\"ev\":\"sound\",\"clip\":\"" + clip + "\""; }
-
-int Count(const std::vector<std::string>& lines, const std::string& needle) {
-  return int(std::count_if(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
-}
 
 /// The real scene with `fruit` stored as the chosen fruit (and `next` as the next scene, when given).
 struct CookingScene {
@@ -58,7 +49,7 @@ struct CookingScene {
     c.screenHeight = h;
     return c;
   }
-  int Count(const std::string& needle) const { return ::Count(tw.Trace(), needle); }
+  int Count(const std::string& needle) const { return trace_lines::Count(tw.Trace(), needle); }
 };
 
 }  // namespace
@@ -158,23 +149,9 @@ TEST(CookingManager, ComboVoicesCountFromZeroToTenOnce) {
 }
 
 TEST(CookingRoute, OrangeIsCutThroughTheInputPathUpToTheBakingScene) {
-  const std::string dir = test::MakeTempDir("zs-cook-route");
-  const std::string trace = dir + "/trace.jsonl";
-  const std::string cmd = std::string(ZS_BINARY) + " --headless --assets " + ZS_SOURCE_DIR +
-                          "/assets --scene Zestrels_MNG_Cooking --autoplay cook:Orange:Baking --seconds 24" +
-                          " --data-dir " + dir + "/data --trace " + trace + " > " + dir + "/out.txt 2>&1";
-  const int rc = std::system(cmd.c_str());  // ends at --seconds: the route goes on past this scene
-  (void)rc;
-  std::ifstream in(trace);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  std::filesystem::remove_all(dir);
+  const auto lines = RunRoute("cook:Orange:Baking", 24);
   ASSERT_FALSE(lines.empty());
-
-  auto at = [&](const std::string& needle) {
-    auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; });
-    return it == lines.end() ? -1 : int(it - lines.begin());
-  };
+  auto at = [&](const std::string& needle) { return At(lines, needle); };
   // Pointer moves only; the scene's own steps follow one another to the dish scene.
   EXPECT_EQ(Count(lines, "\"what\":\"pickup PickLeaf"), 2);
   EXPECT_EQ(Count(lines, "\"what\":\"finger\""), 4);

@@ -3,44 +3,11 @@
 // the dish scene is asked for only after it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
-#include "tests/support/test_world.h"
+#include "tests/cutting/trace_lines.h"
 
-namespace {
-
-std::vector<std::string> RunRoute(const std::string& route) {
-  const std::string dir = zs::test::MakeTempDir("zs-cut-route");
-  const std::string trace = dir + "/trace.jsonl";
-  const std::string cmd = std::string(ZS_BINARY) + " --headless --assets " + ZS_SOURCE_DIR +
-                          "/assets --scene Zestrels_MNG_Cooking --autoplay " + route + " --seconds 26 --data-dir " +
-                          dir + "/data --trace " + trace + " > " + dir + "/out.txt 2>&1";
-  const int rc = std::system(cmd.c_str());  // ends at --seconds: the route goes on past this scene
-  (void)rc;
-  std::ifstream in(trace);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  std::filesystem::remove_all(dir);
-  return lines;
-}
-
-int Count(const std::vector<std::string>& lines, const std::string& needle) {
-  return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; }));
-}
-
-int At(const std::vector<std::string>& lines, const std::string& needle) {
-  auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; });
-  return it == lines.end() ? -1 : int(it - lines.begin());
-}
-
-std::string Sound(const std::string& clip) { return "\"ev\":\"sound\",\"clip\":\"" + clip + "\""; }
-
-}  // namespace
+using namespace trace_lines;
 
 TEST(CutFruitRoutes, EveryFruitIsCutThroughTheInputPathUpToItsDishScene) {
   struct Case {
@@ -57,7 +24,7 @@ TEST(CutFruitRoutes, EveryFruitIsCutThroughTheInputPathUpToItsDishScene) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fruit);
-    const auto lines = RunRoute(std::string("cook:") + c.fruit + ":" + c.dish);
+    const auto lines = RunRoute(std::string("cook:") + c.fruit + ":" + c.dish, 26);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(Count(lines, "\"what\":\"peel\""), c.peels);
     EXPECT_EQ(Count(lines, "\"what\":\"pickup "), c.pickups);

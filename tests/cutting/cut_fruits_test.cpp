@@ -58,6 +58,25 @@ struct FruitRun : cut_kit::Kit {
     return c;
   }
   GameObject* Hidden(const std::string& name) { return Obj(name, false); }
+  /// `n` knife lines, noted for IndexOf.
+  std::vector<PointStartEnd> KnifeLines(int n) { return lines = Lines("K", n); }
+  /// A peeler with two knife lines, three peel lines and their strips, and its peeled picture.
+  template <class T>
+  Rec<T>* MakePeeler() {
+    auto* c = Make<T>();
+    c->m_ListPointCheckCut = KnifeLines(2);
+    c->m_ListPointCheckCutPeel = peels = Lines("P", 3);
+    c->m_ListObjPeel = {Hidden("Strip0"), Hidden("Strip1"), Hidden("Strip2")};
+    c->m_Cut1 = Hidden("Peeled");
+    return c;
+  }
+  Transform* ZoomPoint() { return Obj("PosZoom")->transform(); }
+  /// The piece kept on the dish and the zoom point of the reveal.
+  template <class C>
+  void Reveal(C* c) {
+    c->m_Keep = Hidden("Keep");
+    c->m_PosZoom = ZoomPoint();
+  }
   /// A piece that drops and jumps onto its final picture.
   GameObject* Piece(const std::string& name, bool active) {
     GameObject* go = Obj(name, active);
@@ -122,17 +141,12 @@ TEST(CutFruitScripts, EachFruitArmsItsLinesInOrderWithItsPausesAndReachesItsEndi
   const Case cases[] = {
       {"Apple",
        [](FruitRun& r) {
-         auto* c = r.Make<CutAppleCtr>();
-         c->m_ListPointCheckCut = r.lines = r.Lines("K", 2);
-         c->m_ListPointCheckCutPeel = r.peels = r.Lines("P", 3);
-         c->m_ListObjPeel = {r.Hidden("Strip0"), r.Hidden("Strip1"), r.Hidden("Strip2")};
+         auto* c = r.MakePeeler<CutAppleCtr>();
          c->m_TransSkin = r.Obj("Skin")->transform();
-         c->m_Cut1 = r.Hidden("Peeled");
          c->m_Cut2_0 = r.Hidden("HalfL");
          c->m_Cut2_1 = r.Hidden("HalfR");
          c->m_ResultCut2 = r.Hidden("Wedges");
-         c->m_Keep = r.Hidden("Keep");
-         c->m_PosZoom = r.Obj("PosZoom")->transform();
+         r.Reveal(c);
          return 1;
        },
        {{'P', 0, f}, {'P', 1, f}, {'P', 2, f}, {'V', 0, 1.6f}, {'V', 1, 0.6f}},
@@ -140,32 +154,26 @@ TEST(CutFruitScripts, EachFruitArmsItsLinesInOrderWithItsPausesAndReachesItsEndi
       {"Banana",
        [](FruitRun& r) {
          auto* c = r.Make<CutBananaCtr>();
-         c->m_ListPointCheckCut = r.lines = r.Lines("K", 3);
+         c->m_ListPointCheckCut = r.KnifeLines(3);
          c->m_SkinAfter = r.Obj("Peeled");
          c->m_CutFull = r.Hidden("Full");
          c->m_Cut0 = r.Piece("Slice0", false);
          c->m_Cut1 = r.Piece("Slice1", false);
          c->m_Cut2 = r.Piece("Slice2", false);
          c->m_Cut3 = r.Hidden("End");
-         c->m_Keep = r.Hidden("Keep");
-         c->m_PosZoom = r.Obj("PosZoom")->transform();
+         r.Reveal(c);
          return 1;
        },
        {{'V', 0, f}, {'V', 1, 0.9f}, {'V', 2, 0.9f}},
        0.9f + 0.5f + 1 + 1.5f + 1.5f},
       {"Mango",
        [](FruitRun& r) {
-         auto* c = r.Make<CutMangoCtr>();
-         c->m_ListPointCheckCut = r.lines = r.Lines("K", 2);
-         c->m_ListPointCheckCutPeel = r.peels = r.Lines("P", 3);
-         c->m_ListObjPeel = {r.Hidden("Strip0"), r.Hidden("Strip1"), r.Hidden("Strip2")};
+         auto* c = r.MakePeeler<CutMangoCtr>();
          c->m_Mango = r.Obj("Mango");
-         c->m_Cut1 = r.Hidden("Peeled");
          c->m_Cut2 = r.Hidden("Halves");
          c->m_ResultCut2 = r.Hidden("Cubes");
          c->m_Result = r.Hidden("Result");
-         c->m_Keep = r.Hidden("Keep");
-         c->m_PosZoom = r.Obj("PosZoom")->transform();
+         r.Reveal(c);
          return 1;
        },
        {{'P', 0, f}, {'P', 1, f}, {'P', 2, f}, {'H', 0, 1.6f}, {'H', 1, 0.6f}},
@@ -173,7 +181,7 @@ TEST(CutFruitScripts, EachFruitArmsItsLinesInOrderWithItsPausesAndReachesItsEndi
       {"Pineapple",
        [](FruitRun& r) {
          auto* c = r.Make<CutPineppleCtr>();
-         c->m_ListPointCheckCut = r.lines = r.Lines("K", 5);
+         c->m_ListPointCheckCut = r.KnifeLines(5);
          c->m_Cut1_0 = r.Piece("Top", true);
          c->m_Cut1_1 = r.Obj("Body");
          c->m_Cut1_1->AddComponent<AnimCutFruitCtr>()->m_IsAutoActive = false;
@@ -182,8 +190,7 @@ TEST(CutFruitScripts, EachFruitArmsItsLinesInOrderWithItsPausesAndReachesItsEndi
          c->m_Cut4 = r.Hidden("Rings2");
          c->m_Cut5 = r.Hidden("Rings3");
          c->m_Result = r.Hidden("Result");
-         c->m_Keep = r.Hidden("Keep");
-         c->m_PosZoom = r.Obj("PosZoom")->transform();
+         r.Reveal(c);
          return 0;
        },
        {{'V', 0, f}, {'V', 1, 0.9f + 1.2f}, {'V', 2, 3}, {'V', 3, 0.6f}, {'V', 4, 0.6f}},
@@ -191,22 +198,20 @@ TEST(CutFruitScripts, EachFruitArmsItsLinesInOrderWithItsPausesAndReachesItsEndi
       {"Watermelon",
        [](FruitRun& r) {
          auto* c = r.Make<CutWatermelonCtr>();
-         c->m_ListPointCheckCut = r.lines = r.Lines("K", 4);
+         c->m_ListPointCheckCut = r.KnifeLines(4);
          c->m_Cut1 = r.Obj("Whole");
          c->m_Cut2 = r.Hidden("Halves");
          c->m_Cut3 = r.Hidden("Slices");
          c->m_Cut4 = r.Hidden("Wedges");
          c->m_Result = r.Hidden("Result");
-         c->m_Keep = r.Hidden("Keep");
-         c->m_PosZoom = r.Obj("PosZoom")->transform();
+         r.Reveal(c);
          return 0;
        },
        {{'V', 0, f}, {'V', 1, 0.6f}, {'V', 2, 0.6f}, {'H', 3, 0.6f}},
        1 + 1 + 1.5f + 1.5f},
       {"Strawberry",
        [](FruitRun& r) {
-         auto* c = r.Make<CutStrawberryCtr>();
-         c->m_PosZoom = r.Obj("PosZoom")->transform();
+         r.Make<CutStrawberryCtr>()->m_PosZoom = r.ZoomPoint();
          return 5;
        },
        {},
@@ -214,7 +219,7 @@ TEST(CutFruitScripts, EachFruitArmsItsLinesInOrderWithItsPausesAndReachesItsEndi
       {"Grape",
        [](FruitRun& r) {
          auto* c = r.Make<CutGrapeCtr>();
-         c->m_PosZoom = r.Obj("PosZoom")->transform();
+         c->m_PosZoom = r.ZoomPoint();
          c->m_ObjFinal = r.dish;
          c->m_ChoppingBoard = r.Obj("Board");
          c->m_PosChoppingBoardEnd = r.Obj("BoardAway", true, nullptr, {900, 0, 0})->transform();
@@ -251,11 +256,7 @@ TEST(CutFruitScripts, TheResultNeverStartsWithoutAZoomPoint) {
 
 TEST(CutFruitScripts, ApplePeelStripsShowOnePerLineThenTheKnifeLinesCutThePeeledApple) {
   FruitRun r;
-  auto* c = r.Make<CutAppleCtr>();
-  c->m_ListPointCheckCut = r.lines = r.Lines("K", 2);
-  c->m_ListPointCheckCutPeel = r.peels = r.Lines("P", 3);
-  c->m_ListObjPeel = {r.Hidden("Strip0"), r.Hidden("Strip1"), r.Hidden("Strip2")};
-  c->m_Cut1 = r.Hidden("Peeled");
+  auto* c = r.MakePeeler<CutAppleCtr>();
   c->m_Cut2_0 = r.Hidden("HalfL");
   r.tw.Step();
   c->PickFruitsComplete();

@@ -20,6 +20,7 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
+#include "tests/cutting/trace_lines.h"
 #include "tests/support/test_world.h"
 
 using namespace zs;
@@ -95,10 +96,7 @@ class Tracer : public ::testing::Test {
       tw.Step();
     }
   }
-  int Count(const std::string& needle) const {
-    return int(std::count_if(tw.Trace().begin(), tw.Trace().end(),
-                             [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
-  }
+  int Count(const std::string& needle) const { return trace_lines::Count(tw.Trace(), needle); }
 };
 
 const std::string kCutFruitStart = "\"ev\":\"sound\",\"clip\":\"Knife-Cut-Fruit\"";
