@@ -12,25 +12,11 @@
 using namespace zs;
 using namespace food2_test;
 
-namespace {
-
-const std::string kScene = "Zestrels_MNG_Juice";
-
-MakeJuiceManager* Manager() { return MakeJuiceManager::ST_Instance.get(); }
-
-void ExpectNear(Vec3 a, Vec3 b, float tol = 0.5f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-}
-
-}  // namespace
-
 TEST(JuiceFlow, PlateMachineBlenderGlassInOrder) {
-  Activity a(kScene);
-  ASSERT_TRUE(a.loaded);
+  Dish<MakeJuiceManager> a;
+  ASSERT_TRUE(a.ready());
   test::TestWorld& tw = a.tw;
-  MakeJuiceManager* m = Manager();
-  ASSERT_NE(m, nullptr);
+  MakeJuiceManager* m = a.manager;
   EXPECT_FLOAT_EQ(Camera::main()->orthographicSize(), 620.f);
   for (const char* hidden : {"Blender", "Glass", "Decor"}) EXPECT_FALSE(Obj(hidden)->activeSelf()) << hidden;
 
@@ -99,22 +85,21 @@ TEST(JuiceFlow, PlateMachineBlenderGlassInOrder) {
 }
 
 TEST(JuiceFlow, AnyColliderInTheMachineStartsTheFruitStep) {
-  Activity a(kScene);
-  ASSERT_TRUE(a.loaded);
+  Dish<MakeJuiceManager> a;
+  ASSERT_TRUE(a.ready());
   GameObject* stray = GameObject::Create("Stray");
   stray->transform()->position(PosOf("Machine1Mouth"));
   stray->AddComponent<BoxCollider2D>()->size = {40, 40};
   a.tw.Step(3);
   EXPECT_EQ(CountTrace(a.tw, AnimLine("Machine1", "Zestrels_Mini_SinhTo_AddFruit")), 1);
-  EXPECT_FALSE(Manager()->m_PlateCtr->p_IsComplete) << "only the plate is marked complete";
+  EXPECT_FALSE(a.manager->m_PlateCtr->p_IsComplete) << "only the plate is marked complete";
 }
 
 TEST(JuiceFinish, CameraGlidesToTheDrinkThenTheVoiceThenTheStoryboard) {
-  Activity a(kScene, Fruit_Name::Pineapple);
-  ASSERT_TRUE(a.loaded);
+  Dish<MakeJuiceManager> a(Fruit_Name::Pineapple);
+  ASSERT_TRUE(a.ready());
   test::TestWorld& tw = a.tw;
-  MakeJuiceManager* m = Manager();
-  ASSERT_NE(m, nullptr);
+  MakeJuiceManager* m = a.manager;
   tw.ClearTrace();
 
   m->ActiveFinalGame();  // what the pour starts
@@ -147,14 +132,14 @@ TEST(JuiceScene, NeighbouringFruitSkipsBanana) {
   const Case cases[] = {{Fruit_Name::Apple, true, "Cherries"},   {Fruit_Name::Cherries, false, "Apple"},
                         {Fruit_Name::Watermelon, true, "Apple"}, {Fruit_Name::Apple, false, "Watermelon"},
                         {Fruit_Name::Mango, true, "Orange"},     {Fruit_Name::Grape, false, "Cherries"}};
-  Activity a(kScene);
-  ASSERT_TRUE(a.loaded);
+  Dish<MakeJuiceManager> a;
+  ASSERT_TRUE(a.ready());
   for (const Case& c : cases) {
     DataCtr::ST_Instance()->SaveNameFruit(c.from);
     if (c.next)
-      Manager()->LoadNext();
+      a.manager->LoadNext();
     else
-      Manager()->LoadBack();
+      a.manager->LoadBack();
     EXPECT_EQ(DataCtr::ST_Instance()->GetNameFruit(), c.stored) << EnumName(c.from) << (c.next ? " next" : " back");
   }
 }
@@ -165,10 +150,9 @@ TEST(JuiceScene, FinalBackgroundScaleFollowsTheScreenClass) {
     float scale;
   };
   for (Case c : {Case{1024, 768, 1.1f}, Case{1920, 1080, 1.5f}, Case{2436, 1125, 1.5f}}) {
-    Activity a(kScene, Fruit_Name::Orange, Screen(c.w, c.h));
-    ASSERT_TRUE(a.loaded);
-    MakeJuiceManager* m = Manager();
-    ASSERT_NE(m, nullptr);
+    Dish<MakeJuiceManager> a(Fruit_Name::Orange, Screen(c.w, c.h));
+    ASSERT_TRUE(a.ready());
+    MakeJuiceManager* m = a.manager;
     Vec3 s = m->m_BGFinish->transform()->localScale();
     EXPECT_FLOAT_EQ(s.x, c.scale) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(s.y, c.scale) << c.w << "x" << c.h;

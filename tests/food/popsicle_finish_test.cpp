@@ -18,18 +18,14 @@ using namespace food2_test;
 
 namespace {
 
-const std::string kScene = "Zestrels_MNG_Popsicle";
-
-PopsicleBlenderManager* Manager() { return PopsicleBlenderManager::ST_Instance.get(); }
-
 /// The scene as it stands when the juice has just been poured into the moulds.
-struct AtTheFridge : Activity {
-  AtTheFridge() : Activity(kScene) {
-    if (Manager()) Manager()->EndJuicePouring();
+struct AtTheFridge : Dish<PopsicleBlenderManager> {
+  AtTheFridge() {
+    if (manager) manager->EndJuicePouring();
     tw.StepSeconds(1.1f);  // the camera has moved to the fridge
   }
-  RefrigeratorCtr* fridge() { return Manager()->m_RefrigeratorCtr.get(); }
-  ShelfPopsicleCtr* tray() { return Manager()->m_ShelfPopsicleCtr.get(); }
+  RefrigeratorCtr* fridge() { return manager->m_RefrigeratorCtr.get(); }
+  ShelfPopsicleCtr* tray() { return manager->m_ShelfPopsicleCtr.get(); }
 };
 
 }  // namespace
@@ -38,7 +34,7 @@ TEST(PopsicleFridge, ReleasedAnywhereTheTrayGlidesInAtNineHundredUnitsASecond) {
   // Let go where it was pressed, or dragged far off to the left: either way it goes in.
   for (Vec3 shift : {Vec3{0, 0, 0}, Vec3{-700, 150, 0}}) {
     AtTheFridge s;
-    ASSERT_TRUE(s.loaded);
+    ASSERT_TRUE(s.ready());
     Tap(s.tw, PosOf("FridgeTouch"));
     ASSERT_EQ(s.tray()->p_Status, ShelfPopsicleCtr::Status::DragAndClick);
     Drag(s.tw, PosOf("Tray"), PosOf("Tray") + shift);
@@ -60,7 +56,7 @@ TEST(PopsicleFridge, ReleasedAnywhereTheTrayGlidesInAtNineHundredUnitsASecond) {
 
 TEST(PopsicleFridge, ClosedFridgeRunsTheThermometerAndTheFrostThenWaitsToOpen) {
   AtTheFridge s;
-  ASSERT_TRUE(s.loaded);
+  ASSERT_TRUE(s.ready());
   test::TestWorld& tw = s.tw;
   EXPECT_FALSE(Obj("Fridge/Thermometer")->activeSelf()) << "hidden when the fridge first runs";
   Tap(tw, PosOf("FridgeTouch"));
@@ -108,11 +104,10 @@ TEST(PopsicleFridge, ClosedFridgeRunsTheThermometerAndTheFrostThenWaitsToOpen) {
 }
 
 TEST(PopsicleFinish, PopsicleGrowsItsVoiceRepeatsEachCycleAndTheStoryboardFollows) {
-  Activity a(kScene, Fruit_Name::Orange);
-  ASSERT_TRUE(a.loaded);
+  Dish<PopsicleBlenderManager> a(Fruit_Name::Orange);
+  ASSERT_TRUE(a.ready());
   test::TestWorld& tw = a.tw;
-  PopsicleBlenderManager* m = Manager();
-  ASSERT_NE(m, nullptr);
+  PopsicleBlenderManager* m = a.manager;
   GameObject* decor = m->Decor();
   ASSERT_NE(decor, nullptr);
   tw.ClearTrace();
@@ -162,11 +157,10 @@ TEST(PopsicleFinish, PopsicleGrowsItsVoiceRepeatsEachCycleAndTheStoryboardFollow
 }
 
 TEST(PopsicleFinish, WithoutAPopsicleTheFinishStillLeadsToTheStoryboard) {
-  Activity a(kScene, Fruit_Name::Cherries);
-  ASSERT_TRUE(a.loaded);
+  Dish<PopsicleBlenderManager> a(Fruit_Name::Cherries);
+  ASSERT_TRUE(a.ready());
   test::TestWorld& tw = a.tw;
-  PopsicleBlenderManager* m = Manager();
-  ASSERT_NE(m, nullptr);
+  PopsicleBlenderManager* m = a.manager;
   ASSERT_NE(m->Decor(), nullptr);
   Destroy(m->Decor());  // as for a fruit whose template is missing
   tw.Step(1);

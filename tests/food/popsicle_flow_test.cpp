@@ -15,14 +15,7 @@ using namespace food2_test;
 
 namespace {
 
-const std::string kScene = "Zestrels_MNG_Popsicle";
-
 PopsicleBlenderManager* Manager() { return PopsicleBlenderManager::ST_Instance.get(); }
-
-void ExpectNear(Vec3 a, Vec3 b, float tol = 0.5f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-}
 
 /// The binding named `bone` on the blender's bone control.
 const DataControllBone* Binding(const std::string& bone) {
@@ -41,11 +34,10 @@ Vec3 BoneLocal(const std::string& bone) {
 }  // namespace
 
 TEST(PopsicleFlow, EachStepOpensOnlyWhenTheOneBeforeHasEnded) {
-  Activity a(kScene);
-  ASSERT_TRUE(a.loaded);
+  Dish<PopsicleBlenderManager> a;
+  ASSERT_TRUE(a.ready());
   test::TestWorld& tw = a.tw;
-  PopsicleBlenderManager* m = Manager();
-  ASSERT_NE(m, nullptr);
+  PopsicleBlenderManager* m = a.manager;
   ShelfPopsicleCtr* tray = m->m_ShelfPopsicleCtr.get();
   RefrigeratorCtr* fridge = m->m_RefrigeratorCtr.get();
   ASSERT_TRUE(tray && fridge);
@@ -138,11 +130,10 @@ TEST(PopsicleFlow, EachStepOpensOnlyWhenTheOneBeforeHasEnded) {
 }
 
 TEST(PopsicleFlow, BlenderBonesFollowThePlateThenTheJugHandle) {
-  Activity a(kScene);
-  ASSERT_TRUE(a.loaded);
+  Dish<PopsicleBlenderManager> a;
+  ASSERT_TRUE(a.ready());
   test::TestWorld& tw = a.tw;
-  PopsicleBlenderManager* m = Manager();
-  ASSERT_NE(m, nullptr);
+  PopsicleBlenderManager* m = a.manager;
   const Vec3 blender = PosOf("Blender");
 
   // While the plate is carried, the fruit bone sits on it; the jug bone keeps its pose.
@@ -197,8 +188,8 @@ TEST(PopsicleFlow, CameraSizeFollowsTheScreenClass) {
   };
   for (Case c : {Case{1024, 768, 700}, Case{2048, 1536, 700}, Case{1920, 1080, 615}, Case{2436, 1125, 615},
                  Case{768, 1024, 615}}) {
-    Activity a(kScene, Fruit_Name::Grape, Screen(c.w, c.h));
-    ASSERT_TRUE(a.loaded);
+    Dish<PopsicleBlenderManager> a(Fruit_Name::Grape, Screen(c.w, c.h));
+    ASSERT_TRUE(a.ready());
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_FLOAT_EQ(Camera::main()->orthographicSize(), c.size) << c.w << "x" << c.h;
   }
@@ -206,15 +197,15 @@ TEST(PopsicleFlow, CameraSizeFollowsTheScreenClass) {
 
 TEST(PopsicleFlow, FruitSkinsTheBlenderTheTrayAndThePopsicle) {
   for (Fruit_Name fruit : {Fruit_Name::Banana, Fruit_Name::Watermelon}) {
-    Activity a(kScene, fruit);
-    ASSERT_TRUE(a.loaded);
+    Dish<PopsicleBlenderManager> a(fruit);
+    ASSERT_TRUE(a.ready());
     const std::string name = EnumName(fruit);
     for (const char* obj : {"Blender", "Tray"}) {
       Skeleton* sk = Obj(obj)->GetComponent<SkeletonAnimation>()->skeleton();
       ASSERT_TRUE(sk && sk->skin()) << obj;
       EXPECT_EQ(sk->skin()->name, name) << obj;
     }
-    GameObject* decor = Manager()->Decor();
+    GameObject* decor = a.manager->Decor();
     ASSERT_NE(decor, nullptr);
     EXPECT_EQ(decor->name(), "popsiclesdecor_" + name);
     EXPECT_EQ(decor->transform()->parent(), Obj("Tray/InitDecor")->transform());

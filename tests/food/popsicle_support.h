@@ -3,6 +3,8 @@
 // input path (screen points through the main camera, as a child's touch arrives).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 
@@ -36,6 +38,22 @@ struct Activity {
   }
   bool loaded = false;
 };
+
+/// The scene of dish manager `M`, loaded and past its opening as Activity does, with the
+/// manager at hand. ready(): the scene loaded and has its manager.
+template <class M>
+struct Dish : Activity {
+  explicit Dish(Fruit_Name fruit = Fruit_Name::Mango, zs::WorldConfig cfg = zs::WorldConfig{})
+      : Activity(M::SceneSelf, fruit, cfg), manager(M::ST_Instance.get()) {}
+  M* manager;
+  bool ready() const { return loaded && manager; }
+};
+
+/// Both coordinates of `a` within `tol` of `b`'s (depth is left to each part).
+inline void ExpectNear(zs::Vec3 a, zs::Vec3 b, float tol = 0.5f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+}
 
 /// The object of that name or path, active or not (World::Find sees active objects only).
 inline zs::GameObject* Obj(const std::string& nameOrPath) {
