@@ -8,6 +8,26 @@
 
 using namespace zs;
 
+namespace {
+// A finger line done on one half: the first takes the half out of its peel (the peel piece and
+// the half's second line show); any later one finishes the peeling.
+void TraceHalf(int& count, const Ref<GameObject>& skin, const Ref<GameObject>& line, const Ref<GameObject>& opened,
+               const Ref<GameObject>& shell, const Ref<GameObject>& line2, const Ref<GameObject>& peeled) {
+  if (count == 0) {
+    cut_steps::Hide(skin);
+    cut_steps::Hide(line);
+    cut_steps::Show(opened);
+    cut_steps::Show(shell);
+    cut_steps::Show(line2);
+  } else {
+    cut_steps::Show(peeled);
+    cut_steps::Hide(shell);
+    cut_steps::Hide(line2);
+  }
+  ++count;
+}
+}  // namespace
+
 void CutOrangeCtr::Fields(FieldList<CutOrangeCtr>& f) {
   CutFruitsCtrFields(f);
   f.add("m_ListPointCheckCut", &CutOrangeCtr::m_ListPointCheckCut)
@@ -61,33 +81,15 @@ void CutOrangeCtr::EndCut(const std::string& _Name) {
     if (!(m_CountCut0 == 2 && m_CountCut1 == 2)) {
       if (CookingManager* m = CookingManager::ST_Instance.get()) m->PlayAudioSlip();
       if (_Name == NameCheckCut0) {
-        if (m_CountCut0 == 0) {
-          cut_steps::Hide(m_Skin);
-          cut_steps::Hide(m_CheckCut0);
-          cut_steps::Show(m_Cut0_1);
-          cut_steps::Show(m_Shell0);
-          cut_steps::Show(m_CheckCut0_1);
-        } else {
-          cut_steps::Show(m_Cut0_2);
-          cut_steps::Hide(m_Shell0);
-          cut_steps::Hide(m_CheckCut0_1);
+        const bool finishing = m_CountCut0 > 0;
+        TraceHalf(m_CountCut0, m_Skin, m_CheckCut0, m_Cut0_1, m_Shell0, m_CheckCut0_1, m_Cut0_2);
+        if (finishing) {
+          // The first half done: the hint moves on to carrying a segment.
           cut_steps::HideHint();
           cut_steps::Hint(m_ListPointTutorial, 2);
         }
-        ++m_CountCut0;
       } else {
-        if (m_CountCut1 == 0) {
-          cut_steps::Hide(m_SkinOrange2);
-          cut_steps::Hide(m_CheckCut1);
-          cut_steps::Show(m_Cut1_1);
-          cut_steps::Show(m_Shell1);
-          cut_steps::Show(m_CheckCut1_1);
-        } else {
-          cut_steps::Show(m_Cut1_2);
-          cut_steps::Hide(m_Shell1);
-          cut_steps::Hide(m_CheckCut1_1);
-        }
-        ++m_CountCut1;
+        TraceHalf(m_CountCut1, m_SkinOrange2, m_CheckCut1, m_Cut1_1, m_Shell1, m_CheckCut1_1, m_Cut1_2);
       }
       return;
     }
