@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "components/click_event.h"
 #include "flow/scene_transition.h"
+#include "frame/game_utils.h"
 #include "frame/utilities.h"
 #include "platform/content/fields.h"
 #include "platform/core/world.h"
@@ -23,11 +24,6 @@ namespace {
 void PlayServiceSound(const std::string& clip) {
   if (!clip.empty())
     if (AudioManager* am = AudioManager::Instance()) am->PlayNewSoundV1(clip, 1, false, false, nullptr);
-}
-
-Routine WaitThen(float seconds, Action then) {
-  co_await WaitForSeconds{seconds};
-  then();
 }
 
 }  // namespace
@@ -236,7 +232,8 @@ void BtnLoadSceneCtr::StartAnimClick(Action _Action) {
 
 void BtnLoadSceneCtr::LoadScene(float _Timer) {
   std::string scene(EnumName(m_NameScene));
-  StartCoroutine(WaitThen(_Timer, Unowned([scene] { CSceneTransitionManager::LoadSceneWithTransition(scene); })));
+  StartCoroutine(
+      GameUtils::DelayCallBack(_Timer, Unowned([scene] { CSceneTransitionManager::LoadSceneWithTransition(scene); })));
 }
 
 // ---- CUIGamePlay ----

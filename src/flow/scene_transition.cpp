@@ -65,15 +65,6 @@ void SceneLoadWatch::OnSceneLoadFailed(const std::string& name) {
 }
 
 SceneLoadWatch* Watch() { return World::Get().Sys<SceneLoadWatch>(); }
-
-Routine WaitThen(float delay, Action then) {
-  // Zero waits a frame, so a scene's first-run request lands after that frame.
-  if (delay > 0)
-    co_await WaitForSeconds{delay};
-  else
-    co_await NextFrame{};
-  then();
-}
 }  // namespace
 
 // ---- CSceneTransitionController ----
@@ -222,7 +213,7 @@ void CSceneTransitionManager::Awake() {
   Init();
   // The game opens covered by the windscreen, which lifts by itself after a second.
   LoopSceneTransition(SceneTransitionType::Windscreen);
-  StartCoroutine(WaitThen(1.f, Bind(this, [this] { EndOpening(); })));
+  StartCoroutine(GameUtils::DelayCallBack(1.f, Bind(this, [this] { EndOpening(); })));
   InitLoadingState();
   // The loading extras show only under a covering transition, never over the first frame.
   HideThreat();
@@ -362,10 +353,12 @@ void CSceneTransitionManager::RecoverFromFailedLoad() {
 
 void CSceneTransitionManager::CloseAllTransitions(float delay) {
   if (m_EnterMenuFirst || m_TransitionControllerList.empty()) return;
-  StartCoroutine(WaitThen(delay, Bind(this, [this] {
-                            if (CSceneTransitionController* c = m_CurTransitionController.get())
-                              c->PlayCloseTransition();
-                          })));
+  Action close = Bind(this, [this] {
+    if (CSceneTransitionController* c = m_CurTransitionController.get()) c->PlayCloseTransition();
+  });
+  // Zero waits a frame, so a scene's first-run request lands after that frame.
+  StartCoroutine(delay > 0 ? GameUtils::DelayCallBack(delay, std::move(close))
+                           : GameUtils::DelayOneFrameCallback(std::move(close)));
 }
 
 CSceneTransitionController* CSceneTransitionManager::Find(SceneTransitionType type) const {

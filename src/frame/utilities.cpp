@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 
+#include "frame/game_utils.h"
 #include "platform/content/resources.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -140,22 +141,11 @@ Routine Utilities::WaitForCustomYield(std::function<bool()> keepWaiting) {
   co_await Until{done};
 }
 
-namespace {
-Routine WaitThenCall(float seconds, Action callback) {
-  co_await WaitForSeconds{seconds};
-  callback();
-}
-Routine FrameThenCall(Action callback) {
-  co_await NextFrame{};
-  callback();
-}
-}  // namespace
-
 RoutineHandle Utilities::DelayCallback(float duration, Action callback, const std::string& tag) {
-  return Routines::StartGlobal(WaitThenCall(duration, std::move(callback)), tag);
+  return GameUtils::WaitCallAction(duration, std::move(callback), tag);
 }
 RoutineHandle Utilities::DelayOneFrameCallback(Action callback, const std::string& tag) {
-  return Routines::StartGlobal(FrameThenCall(std::move(callback)), tag);
+  return GameUtils::WaitForOneFrameCallback(std::move(callback), tag);
 }
 
 // ---- UI ----

@@ -1,5 +1,6 @@
 #include "menus/tutorial_ctr.h"
 
+#include "frame/game_utils.h"
 #include "platform/content/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -7,13 +8,6 @@
 #include "platform/tween/tween.h"
 
 using namespace zs;
-
-namespace {
-Routine After(float seconds, Action then) {
-  co_await WaitForSeconds{seconds};
-  then();
-}
-}  // namespace
 
 // ---- MN_Hand ----
 
@@ -76,7 +70,7 @@ void MN_Hand::MoveHand() {
       Tweens::DOMove(transform(), {m_PosEnd.x, m_PosEnd.y, 0}, 0.7f).OnComplete(Bind(this, [this] {
         Tweens::DOScale(transform(), Rest(1.2f, 1.2f), 0.2f).OnComplete(Bind(this, [this] {
           if (!gameObject()->activeInHierarchy()) return;
-          m_PendingStep = StartCoroutine(After(0.3f, Bind(this, [this] { SetRender(false); })));
+          m_PendingStep = StartCoroutine(GameUtils::DelayCallBack(0.3f, Bind(this, [this] { SetRender(false); })));
         }));
       }));
     }));
@@ -116,7 +110,7 @@ void MN_Hand::ClickHand() {
     Tweens::DOLocalMove(transform(), {0, 0, 0}, 0.3f);
     Tweens::DOScale(transform(), Rest(), 0.3f).OnComplete(Bind(this, [this] {
       if (!gameObject()->activeInHierarchy()) return;
-      m_PendingStep = StartCoroutine(After(0.2f, Bind(this, [this] { ClickHand(); })));
+      m_PendingStep = StartCoroutine(GameUtils::DelayCallBack(0.2f, Bind(this, [this] { ClickHand(); })));
     }));
   }));
 }

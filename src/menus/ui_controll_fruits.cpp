@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "audio/audio_mn.h"
 #include "frame/data_ctr.h"
+#include "frame/game_utils.h"
 #include "platform/content/fields.h"
 #include "platform/content/resources.h"
 #include "platform/core/singleton.h"
@@ -21,11 +22,6 @@ namespace {
     Messages::Register<UIControllFruits>("ClickBtnSkip", &UIControllFruits::ClickBtnSkip) &&
     Messages::Register<UIControllFruits>("ClickBtnReset", &UIControllFruits::ClickBtnReset) &&
     Messages::Register<UIControllFruits>("PlayAudioBtn", &UIControllFruits::PlayAudioBtn);
-
-Routine After(float delay, Action callback) {
-  co_await WaitForSeconds{delay};
-  callback();
-}
 
 void PlayServiceSound(const std::string& name) {
   if (AudioManager* am = AudioManager::Instance()) am->PlayNewSoundV1(name, 1, false, false, nullptr);
@@ -147,7 +143,7 @@ void UIControllFruits::ChaneImageBtnHome(SpritePtr _SpriteBnt) {
 }
 
 RoutineHandle UIControllFruits::WaitCallAction(float delay, Action callback) {
-  return StartCoroutine(After(delay, std::move(callback)));
+  return StartCoroutine(GameUtils::DelayCallBack(delay, std::move(callback)));
 }
 
 void UIControllFruits::FreeMemory() {
