@@ -13,8 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "app/autoplay.h"
-#include "flow/scene_transition.h"
+#include "app/play_shared.h"
 #include "menus/ui_controll_fruits.h"
 #include "platform/core/enum.h"
 #include "platform/core/game_object.h"
@@ -41,11 +40,6 @@ GameObject* Shown(const std::string& name) {
 
 Vec3 WorldOf(GameObject* go) { return go->transform()->position(); }
 
-bool Uncovered() {
-  CSceneTransitionManager* tr = CSceneTransitionManager::m_Instance.get();
-  return EventSystem::IsEnabled() && (!tr || !tr->m_IsTransiting);
-}
-
 /// One press: down at `from`, along to `to` over `moveSeconds`, held there `holdSeconds`, up.
 Routine PressMoveHold(Vec2 from, Vec2 to, float moveSeconds, float holdSeconds) {
   auto* in = World::Get().Sys<InputSystem>();
@@ -61,8 +55,6 @@ Routine PressMoveHold(Vec2 from, Vec2 to, float moveSeconds, float holdSeconds) 
   in->PushPointer(PointerOp::Up, 0, to);
   co_await NextFrame{};
 }
-
-Routine Tap(Vec2 p) { co_await DragScreen(p, p, 0.f); }
 
 bool OnScreen(Vec2 p) {
   const WorldConfig& c = World::Get().config();
@@ -123,7 +115,7 @@ Routine CatchAll(std::string prefix, int count, Takecare task) {
       if (!go || WorldOf(go).y > 700) continue;  // gone, or flying off the top already
       Vec2 at = WorldToScreen(WorldOf(go));
       if (!OnScreen(at)) continue;  // a bird still flying in from beyond the edge
-      co_await Tap(at);
+      co_await TapScreen(at);
       co_await WaitSeconds(0.9f);
     }
     co_await WaitSeconds(0.2f);

@@ -6,10 +6,9 @@
 #include <cctype>
 #include <map>
 
-#include "flow/scene_transition.h"
+#include "app/play_shared.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/trace/trace.h"
 
@@ -49,15 +48,6 @@ std::vector<Vec3> DotsOf(const Transform* parent) {
   std::vector<Vec3> out;
   for (auto& d : dots) out.push_back(d.second);
   return out;
-}
-
-Routine WaitUncovered(float settle) {
-  std::function<bool()> ready = [] {
-    CSceneTransitionManager* tr = CSceneTransitionManager::m_Instance.get();
-    return EventSystem::IsEnabled() && (!tr || !tr->m_IsTransiting);
-  };
-  co_await Until{ready};
-  co_await WaitSeconds(settle);
 }
 
 Routine PlayCutting(RouteGoal goal) {

@@ -12,15 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "app/play_shared.h"
 #include "components/click_event.h"
-#include "flow/scene_transition.h"
 #include "food/baking_manager.h"
 #include "food/baking_parts.h"
 #include "food/cake_decor_manager.h"
 #include "food/cake_decor_parts.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 
 namespace zs::app {
@@ -28,15 +26,6 @@ namespace {
 
 constexpr float kDragSeconds = 0.5f;
 constexpr float kSwipeSeconds = 0.8f;
-
-Routine WaitUncovered(float settle) {
-  std::function<bool()> ready = [] {
-    CSceneTransitionManager* tr = CSceneTransitionManager::m_Instance.get();
-    return EventSystem::IsEnabled() && (!tr || !tr->m_IsTransiting);
-  };
-  co_await Until{ready};
-  co_await WaitSeconds(settle);
-}
 
 Vec2 ScreenOf(const Transform* t) { return WorldToScreen(t->position()); }
 
@@ -62,8 +51,7 @@ Routine WaitDoor(bool down) {
     CheckDragCtr* door = oven ? oven->m_CheckDragCtr.get() : nullptr;
     return door && door->m_IsCheck && door->m_IsCheckDragDown == down;
   };
-  co_await Until{armed};
-  co_await WaitSeconds(0.3f);
+  co_await WaitUntil(armed, 0.3f);
 }
 
 Routine PlayBaking(RouteGoal) {
@@ -87,10 +75,8 @@ Routine PlayBaking(RouteGoal) {
     BakingManager* mm = BakingManager::ST_Instance.get();
     return mm && mm->p_Status == BakingManager::Status::WaitClickCake;
   };
-  co_await Until{pieReady};
-  co_await WaitSeconds(0.3f);
-  if (ClickEvent* tap = pie->m_ClickCtrBaking.get())
-    co_await DragScreen(ScreenOf(tap->transform()), ScreenOf(tap->transform()), 0.f);
+  co_await WaitUntil(pieReady, 0.3f);
+  if (ClickEvent* tap = pie->m_ClickCtrBaking.get()) co_await TapScreen(ScreenOf(tap->transform()));
 
   co_await WaitDoor(true);
   if (auto* oven = World::Get().FindObjectOfType<MachineBakingCtr>())
@@ -109,8 +95,7 @@ Routine PlayCake(RouteGoal) {
     GetFruitsDecorCtr* plate = m->m_GetFruitsDecorCtr.get();
     if (bag && bag->m_Status == PastryBagCtr::Status::WaitClick) {
       if (GameObject* skin = bag->m_Skin.get()) {
-        Vec2 p = ScreenOf(skin->transform());
-        co_await DragScreen(p, p, 0.f);
+        co_await TapScreen(ScreenOf(skin->transform()));
         co_await WaitSeconds(0.2f);
         continue;
       }

@@ -10,11 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "app/autoplay.h"
-#include "flow/scene_transition.h"
+#include "app/play_shared.h"
 #include "food/popsicle_parts.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 
 namespace zs::app {
@@ -29,17 +27,7 @@ bool TouchOn(const std::string& name) {
 
 Routine WaitTouch(std::string name, float settle) {
   std::function<bool()> on = [name] { return TouchOn(name); };
-  co_await Until{on};
-  co_await WaitSeconds(settle);
-}
-
-Routine WaitUncovered(float settle) {
-  std::function<bool()> ready = [] {
-    CSceneTransitionManager* tr = CSceneTransitionManager::m_Instance.get();
-    return EventSystem::IsEnabled() && (!tr || !tr->m_IsTransiting);
-  };
-  co_await Until{ready};
-  co_await WaitSeconds(settle);
+  co_await WaitUntil(on, settle);
 }
 
 /// The fridge shows it waits for a tap of that kind.
@@ -48,8 +36,7 @@ Routine WaitFridge(RefrigeratorCtr::Status status, float settle) {
     RefrigeratorCtr* fridge = World::Get().FindObjectOfType<RefrigeratorCtr>();
     return fridge && fridge->p_Status == status;
   };
-  co_await Until{ready};
-  co_await WaitSeconds(settle);
+  co_await WaitUntil(ready, settle);
 }
 
 Routine WaitTrayDraggable(float settle) {
@@ -57,8 +44,7 @@ Routine WaitTrayDraggable(float settle) {
     ShelfPopsicleCtr* tray = World::Get().FindObjectOfType<ShelfPopsicleCtr>();
     return tray && tray->p_Status == ShelfPopsicleCtr::Status::DragAndClick;
   };
-  co_await Until{ready};
-  co_await WaitSeconds(settle);
+  co_await WaitUntil(ready, settle);
 }
 
 Routine PlayPopsicle(RouteGoal goal) {

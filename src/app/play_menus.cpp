@@ -13,10 +13,9 @@
 #include <functional>
 #include <string>
 
-#include "app/autoplay.h"
 #include "app/play_menus2.h"
+#include "app/play_shared.h"
 #include "components/click_event.h"
-#include "flow/scene_transition.h"
 #include "menus/control_menu_fruits.h"
 #include "menus/menu_cooking.h"
 #include "platform/core/enum.h"
@@ -30,21 +29,6 @@ namespace {
 
 /// Pages turned at most before the player gives up on finding a fruit.
 constexpr int kMaxTurns = 12;
-
-/// No transition covers the screen and input is on: what a child sees can be touched.
-bool Uncovered() {
-  CSceneTransitionManager* tr = CSceneTransitionManager::m_Instance.get();
-  return EventSystem::IsEnabled() && (!tr || !tr->m_IsTransiting);
-}
-
-Routine WaitUncovered(float settle) {
-  std::function<bool()> ready = [] { return Uncovered(); };
-  co_await Until{ready};
-  co_await WaitSeconds(settle);
-}
-
-/// Presses and releases at a screen point, one frame apart.
-Routine TapScreen(Vec2 p) { co_await DragScreen(p, p, 0.f); }
 
 ClickBoxEvent* FruitBox(const std::string& fruit) {
   for (ClickBoxEvent* box : World::Get().FindObjectsOfType<ClickBoxEvent>())
@@ -124,8 +108,7 @@ Routine PlayMenu(RouteGoal goal) {
       ControlMenuFruits* m = ControlMenuFruits::Instance();
       return m && !m->m_isAutoScroll;
     };
-    co_await Until{resting};
-    co_await WaitSeconds(0.3f);  // the arrows take taps again 0.2 s after a page rests
+    co_await WaitUntil(resting, 0.3f);  // the arrows take taps again 0.2 s after a page rests
     box = FruitBox(goal.fruit);
   }
   if (!OnScreen(box)) {
