@@ -12,6 +12,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from common.content import obj  # noqa: E402  (tools/common, beside this tool)
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 FRUITS = ["Apple", "Banana", "Cherries", "Grape", "Mango", "Orange", "Pineapple", "Strawberry", "Watermelon"]
@@ -208,21 +211,6 @@ def skeleton_rows():
 
 
 # ---- objects -------------------------------------------------------------------------------
-
-def obj(name, pos=(0, 0), comps=None, children=None, active=True, scale=None, rot=None):
-    o = {"name": name, "transform": {"pos": list(pos)}}
-    if scale is not None:
-        o["transform"]["scale"] = scale
-    if rot is not None:
-        o["transform"]["rot"] = rot
-    if not active:
-        o["active"] = False
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
 
 def ske(asset, anim, order, loop=True, **kw):
     c = {"type": "SkeletonAnimation", "skeletonDataAsset": "skeletons/" + asset, "animationName": anim, "loop": loop,

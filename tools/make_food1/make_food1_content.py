@@ -7,21 +7,12 @@ Writes assets/scenes/Zestrels_MNG_Baking.json and Zestrels_MNG_Cake.json, the pi
 assets/Resources/Baking/ and the cakes under assets/Resources/CakeDecor/. The pictures they name
 come from assets/skeletons/tables/food1.json (tools/make_skeletons). Run content_check after.
 """
-import json, os
+import json, os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from common.content import obj  # noqa: E402  (tools/common, beside this tool)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
-
-def obj(name, pos=(0, 0), comps=None, children=None, active=True, scale=None, z=None):
-    o = {"name": name, "transform": {"pos": list(pos) + ([z] if z is not None else [])}}
-    if scale is not None:
-        o["transform"]["scale"] = scale
-    if not active:
-        o["active"] = False
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
 
 def ske(asset, order, skin=None, anim="Idle", loop=True):
     c = {"type": "SkeletonAnimation", "skeletonDataAsset": "skeletons/" + asset, "animationName": anim, "loop": loop,

@@ -23,6 +23,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from common.trace import read_trace  # noqa: E402  (tools/common, beside this tool)
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 W, H = 1024, 768
 SANITIZER = ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer", "UndefinedBehaviorSanitizer")
@@ -154,16 +157,7 @@ def run(binary, scene, seed, touches, bound):
     except subprocess.TimeoutExpired:
         code, err = -9, "timed out"
     wall = time.time() - started
-    events = []
-    try:
-        with open(trace, encoding="utf-8", errors="replace") as f:
-            for line in f:
-                try:
-                    events.append(json.loads(line))
-                except ValueError:
-                    pass
-    except OSError:
-        pass
+    events = read_trace(trace)
     problems = []
     if code != 0:
         problems.append("exit %d" % code)

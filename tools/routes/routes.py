@@ -28,6 +28,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from common.trace import read_trace  # noqa: E402  (tools/common, beside this tool)
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 FRUITS = ["Apple", "Banana", "Cherries", "Grape", "Mango", "Orange", "Pineapple", "Strawberry", "Watermelon"]
 TASKS = ["Sprinkler", "Umbrella", "CatchInsect", "CatchBird", "Atomizer"]
@@ -129,16 +132,7 @@ def play(binary, route, seconds, shots):
     except subprocess.TimeoutExpired:
         code, err = -1, "timed out after %d s of real time" % max(120, seconds)
     wall = time.time() - started
-    events = []
-    try:
-        with open(trace, encoding="utf-8") as f:
-            for line in f:
-                try:
-                    events.append(json.loads(line))
-                except ValueError:
-                    pass
-    except OSError:
-        pass
+    events = read_trace(trace)
     scenes = [e.get("name") for e in events if e.get("ev") == "scene"]
     reached = next((e for e in events if e.get("ev") == "autoplay_reached"), None)
     last_t = events[-1].get("t", 0) if events else 0

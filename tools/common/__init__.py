@@ -1,0 +1,1 @@
+"""Small pieces the content and play tools share (import with tools/ on sys.path)."""
