@@ -8,12 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/content/value.h"
 #include "platform/render/texture.h"
+#include "support/run_game.h"
 #include "support/test_world.h"
 
 using namespace zs;
@@ -21,15 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> ReadBytes(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
 Value ReadJson(const std::string& relative) {
-  auto bytes = ReadBytes(test::SourcePath(relative));
   std::string error;
-  auto v = ParseJson(std::string(bytes.begin(), bytes.end()), &error);
+  auto v = ParseJson(test::ReadText(test::SourcePath(relative)), &error);
   EXPECT_TRUE(v) << relative << ": " << error;
   return v ? *v : Value();
 }
@@ -56,12 +49,8 @@ class IntroPicture : public ::testing::Test {
                       " --screenshot-every 100 >/dev/null 2>&1";
     int st = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd;
-    fs::path last;
-    for (auto& e : fs::directory_iterator(dir_))
-      if (e.path().extension() == ".png" && e.path() > last) last = e.path();
-    ASSERT_FALSE(last.empty()) << "no picture in " << dir_;
     std::string error;
-    shot_ = Textures::Decode(last.string(), ReadBytes(last), &error);
+    shot_ = test::LastPicture(dir_, &error);
     ASSERT_TRUE(shot_) << error;
   }
   static void TearDownTestSuite() {

@@ -1,42 +1,24 @@
 // The executable as a player or CI sees it: exit codes, and byte-identical traces for
 // identical arguments and inputs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/options.h"
+#include "support/run_game.h"
 
 namespace {
+using zs::test::ReadText;
+using zs::test::RunResult;
+
 const std::string kBin = ZS_BINARY;
 const std::string kFix = std::string(ZS_SOURCE_DIR) + "/tests/app/fixtures";
 
-struct RunResult {
-  int code;
-  std::string out;
-};
-RunResult RunCommand(const std::string& command) {
-  std::string cmd = command + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int st = pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
+/// Both streams: the messages under test go to stderr.
+RunResult RunCommand(const std::string& command) { return zs::test::RunCommand(command + " 2>&1"); }
 RunResult RunGame(const std::string& args) { return RunCommand(kBin + " " + args); }
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 }  // namespace
 
 TEST(Runner, BadInputsExitWithCodeTwoAndNameTheProblem) {
@@ -72,7 +54,7 @@ TEST(Runner, SameScriptAndSeedGiveIdenticalTraces) {
                           std::to_string(i) + ".jsonl");
     ASSERT_EQ(r.code, 0) << r.out;
   }
-  std::string a = ReadFile(dir + "/t0.jsonl"), b = ReadFile(dir + "/t1.jsonl");
+  std::string a = ReadText(dir + "/t0.jsonl"), b = ReadText(dir + "/t1.jsonl");
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, b);
   EXPECT_NE(a.find("\"ev\":\"scene\",\"name\":\"Logo\""), std::string::npos);

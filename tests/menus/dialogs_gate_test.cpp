@@ -51,13 +51,7 @@ struct Dialogs {
     tw.StepSeconds(1.6f);  // the slide-in
   }
   int LabelValue(size_t i) const { return std::stoi(gate->p_AnswerTMList[i]->text()); }
-  /// Index of an answer button showing (right) or not showing the answer.
-  size_t Pick(bool right) const {
-    for (size_t i = 0; i < gate->p_AnswerTMList.size(); ++i)
-      if ((LabelValue(i) == gate->m_CurMathResult) == right) return i;
-    return 0;
-  }
-  void TapAnswer(bool right) { menus_test::Tap(tw, gate->p_AnswerBtnList[Pick(right)]->gameObject()); }
+  void TapAnswer(bool right) { EXPECT_TRUE(menus_test::TapGateAnswer(tw, *gate, right)); }
   bool ButtonsInteractable() const {
     for (const Ref<Button>& b : gate->p_AnswerBtnList)
       if (!b->interactable()) return false;

@@ -31,10 +31,7 @@ struct Menu {
     tw.ClearTrace();
   }
   void Answer(bool right) {
-    size_t pick = 0;
-    for (size_t i = 0; i < gate->p_AnswerTMList.size(); ++i)
-      if ((gate->p_AnswerTMList[i]->text() == std::to_string(gate->m_CurMathResult)) == right) pick = i;
-    menus_test::Tap(tw, gate->p_AnswerBtnList[pick]->gameObject());
+    EXPECT_TRUE(menus_test::TapGateAnswer(tw, *gate, right));
     tw.StepSeconds(1.f);
   }
   void OpenGate() {

@@ -2,41 +2,28 @@
 // the game's content: play, turn to the mango's page, choose the mango, choose its pie, and the
 // cutting scene is asked for with the mango and the pie stored.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/run_game.h"
 #include "support/test_world.h"
 
 namespace {
 
-int First(const std::vector<std::string>& lines, const std::string& needle, int from = 0) {
-  for (int i = std::max(from, 0); i < int(lines.size()); ++i)
-    if (lines[size_t(i)].find(needle) != std::string::npos) return i;
-  return -1;
-}
+using zs::test::FirstLine;
 
 TEST(MenuRoute, CookMangoBakingFromTheTitleReachesTheCuttingScenesRequest) {
   std::string data = zs::test::MakeTempDir("zs-menu-route");
-  std::string cmd = std::string(ZS_BINARY) +
-                    " --headless --scene Zestrels_Intro --autoplay cook:Mango:Baking --seconds 30 --trace - --assets " +
-                    ZS_SOURCE_DIR + "/assets --data-dir " + data + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
+  const std::string out =
+      zs::test::RunCommand(std::string(ZS_BINARY) +
+                           " --headless --scene Zestrels_Intro --autoplay cook:Mango:Baking --seconds 30 --trace - "
+                           "--assets " +
+                           ZS_SOURCE_DIR + "/assets --data-dir " + data + " 2>/dev/null")
+          .out;
   std::filesystem::remove_all(data);
-
-  std::vector<std::string> t;
-  std::istringstream ss(out);
-  for (std::string line; std::getline(ss, line);) t.push_back(line);
+  const std::vector<std::string> t = zs::test::SplitLines(out);
 
   // Each step after the one before it.
   const std::vector<std::string> steps = {
@@ -55,11 +42,11 @@ TEST(MenuRoute, CookMangoBakingFromTheTitleReachesTheCuttingScenesRequest) {
   };
   int at = 0;
   for (const std::string& step : steps) {
-    int next = First(t, step, at);
+    int next = FirstLine(t, step, at);
     ASSERT_GE(next, 0) << "missing after line " << at << ": " << step << "\n" << out.substr(0, 4000);
     at = next + 1;
   }
-  EXPECT_EQ(First(t, "\"ev\":\"sound\",\"clip\":\"Fruit-Apple\""), -1) << "no other fruit was chosen";
+  EXPECT_EQ(FirstLine(t, "\"ev\":\"sound\",\"clip\":\"Fruit-Apple\""), -1) << "no other fruit was chosen";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "menus/gate_dialog_verify.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
@@ -30,6 +31,15 @@ inline bool Tap(zs::test::TestWorld& tw, zs::GameObject* go) {
   in->PushPointer(zs::PointerOp::Up, 0, p);
   tw.Step(1);
   return true;
+}
+
+/// Taps the first answer button of the open gate whose label shows (`right`) or does not show
+/// the question's answer. False when the gate has no such button.
+inline bool TapGateAnswer(zs::test::TestWorld& tw, const UIDialogVerify& gate, bool right) {
+  const std::string answer = std::to_string(gate.m_CurMathResult);
+  for (size_t i = 0; i < gate.p_AnswerTMList.size() && i < gate.p_AnswerBtnList.size(); ++i)
+    if ((gate.p_AnswerTMList[i]->text() == answer) == right) return Tap(tw, gate.p_AnswerBtnList[i]->gameObject());
+  return false;
 }
 
 }  // namespace menus_test

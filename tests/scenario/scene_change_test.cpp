@@ -1,30 +1,24 @@
 // Leaving the title screen as a player does, on the real content: taps that arrive together,
 // and the whole game run headless, whose tap on Play must not end behind the fade for ever.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/autoplay.h"
 #include "platform/input/input.h"
+#include "support/run_game.h"
 #include "support/test_world.h"
 
 using zs::test::TestWorld;
 
 namespace {
+using zs::test::FirstLine;
 int Count(const std::vector<std::string>& lines, const std::string& needle) {
   int n = 0;
   for (auto& l : lines) n += l.find(needle) != std::string::npos;
   return n;
-}
-int First(const std::vector<std::string>& lines, const std::string& needle, int from = 0) {
-  for (int i = from; i < int(lines.size()); ++i)
-    if (lines[size_t(i)].find(needle) != std::string::npos) return i;
-  return -1;
 }
 int Last(const std::vector<std::string>& lines, const std::string& needle) {
   for (int i = int(lines.size()) - 1; i >= 0; --i)
@@ -68,35 +62,26 @@ TEST(SceneChange, TapsInOneFrameMakeOneTransitionOneClickAndOneRequest) {
     EXPECT_EQ(Count(t, kClick), 1);
     EXPECT_EQ(Count(t, kFadeExpand), 1);
     EXPECT_EQ(Count(t, kMenuLoaded), 1) << "one scene request";
-    EXPECT_EQ(First(t, "\"ev\":\"user_input\",\"on\":false"), First(t, kFadeExpand) - 1)
+    EXPECT_EQ(FirstLine(t, "\"ev\":\"user_input\",\"on\":false"), FirstLine(t, kFadeExpand) - 1)
         << "input goes off as the transition is accepted";
   }
 }
 
 TEST(SceneChange, HeadlessRunEndsUncoveredWithInputOnInTheMenu) {
   std::string data = zs::test::MakeTempDir("zs-scene-change");
-  std::string cmd = std::string(ZS_BINARY) + " --headless --seconds 12 --autoplay intro --trace - --assets " +
-                    ZS_SOURCE_DIR + "/assets --data-dir " + data + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int st = pclose(p);
+  const zs::test::RunResult run =
+      zs::test::RunCommand(std::string(ZS_BINARY) + " --headless --seconds 12 --autoplay intro --trace - --assets " +
+                           ZS_SOURCE_DIR + "/assets --data-dir " + data + " 2>/dev/null");
   std::filesystem::remove_all(data);
-  ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 0) << out.substr(0, 2000);
+  EXPECT_EQ(run.code, 0) << run.out.substr(0, 2000);
 
-  std::vector<std::string> t;
-  std::istringstream ss(out);
-  for (std::string line; std::getline(ss, line);) t.push_back(line);
-  int expand = First(t, kFadeExpand);
+  const std::vector<std::string> t = zs::test::SplitLines(run.out);
+  int expand = FirstLine(t, kFadeExpand);
   ASSERT_GE(expand, 0) << "autoplay never tapped Play";
-  int loaded = First(t, kMenuLoaded, expand);
+  int loaded = FirstLine(t, kMenuLoaded, expand);
   ASSERT_GT(loaded, expand);
   EXPECT_EQ(Count(t, "\"level\":\"error\""), 0);
-  EXPECT_GT(First(t, kFadeClose, loaded), loaded) << "the fade lifts over the menu";
+  EXPECT_GT(FirstLine(t, kFadeClose, loaded), loaded) << "the fade lifts over the menu";
   int lastInput = Last(t, "\"ev\":\"user_input\"");
   ASSERT_GT(lastInput, loaded);
   EXPECT_NE(t[size_t(lastInput)].find("\"on\":true"), std::string::npos) << t[size_t(lastInput)];

@@ -6,21 +6,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/render/texture.h"
+#include "support/run_game.h"
 #include "support/test_world.h"
 
 using namespace zs;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<uint8_t> ReadBytes(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 struct WindowRun {
   TexturePtr shot;
@@ -39,16 +34,10 @@ WindowRun PlayIntro(bool inspector) {
                           "/shots --screenshot-every 100 --trace " + dir + "/trace.jsonl >" + dir + "/out.txt 2>&1";
   const int st = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd;
-  fs::path last;
+  std::string error;
+  run.shot = test::LastPicture(dir + "/shots", &error);
+  run.trace = test::ReadText(dir + "/trace.jsonl");
   std::error_code ec;
-  for (auto& e : fs::directory_iterator(dir + "/shots", ec))
-    if (last.empty() || e.path() > last) last = e.path();
-  if (!last.empty()) {
-    std::string error;
-    run.shot = Textures::Decode(last.string(), ReadBytes(last), &error);
-  }
-  auto bytes = ReadBytes(dir + "/trace.jsonl");
-  run.trace.assign(bytes.begin(), bytes.end());
   fs::remove_all(dir, ec);
   return run;
 }
