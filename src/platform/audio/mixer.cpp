@@ -20,8 +20,9 @@ void Mixer::Submit(const std::vector<VoiceDesc>& want, bool paused) {
     Voice v;
     v.d = d;
     v.frames = int64_t(d.data->size()) / d.channels;
-    v.cursor = d.seekFrame;
+    Rest(v);
     v.curGain = d.gain;
+    v.hold = d.paused ? 0.f : 1.f;  // a voice paused from the start is never heard
     next.push_back(std::move(v));
   }
   std::sort(next.begin(), next.end(), [](const Voice& a, const Voice& b) { return a.d.id < b.d.id; });
@@ -30,15 +31,13 @@ void Mixer::Submit(const std::vector<VoiceDesc>& want, bool paused) {
   auto old = voices_.begin();
   for (auto& v : next) {
     while (old != voices_.end() && old->d.id < v.d.id) ++old;
-    if (old != voices_.end() && old->d.id == v.d.id) {
-      if (old->d.seekSeq == v.d.seekSeq) {
-        v.cursor = old->cursor;
-        v.done = old->done;
-      }
-      v.curGain = old->curGain;  // ramp from what is audible now
+    if (old == voices_.end() || old->d.id != v.d.id) continue;
+    if (old->d.seekSeq == v.d.seekSeq) {
+      v.cursor = old->cursor;
+      v.done = old->done;
     }
-    if (!(v.cursor >= 0)) v.cursor = 0;  // NaN too: a cursor below the buffer would read before it
-    if (v.cursor >= double(v.frames)) v.cursor = v.d.loop ? std::fmod(v.cursor, double(v.frames)) : double(v.frames);
+    v.curGain = old->curGain;  // ramp from what is audible now
+    v.hold = old->hold;
   }
   voices_.swap(next);
   paused_ = paused;
@@ -50,14 +49,27 @@ void Mixer::Hold(bool on) {
   held_ = on;
 }
 
+int Mixer::FadeFrames() const { return std::max(1, int(std::lround(kPauseFadeSeconds * float(rate_)))); }
+
 int Mixer::pauseFadeFrames() const {
   std::lock_guard lk(mu_);
-  return std::max(1, int(std::lround(kPauseFadeSeconds * float(rate_))));
+  return FadeFrames();
 }
 
 bool Mixer::silent() const {
   std::lock_guard lk(mu_);
-  return (paused_ || held_) && outGain_ <= 0;
+  return OutputSilent();
+}
+
+void Mixer::Rest(Voice& v) {
+  double at = v.d.seekFrame;
+  if (!(at >= 0)) at = 0;  // NaN too: a cursor below the buffer would read before it
+  v.done = false;
+  if (at >= double(v.frames)) {
+    v.done = !v.d.loop;  // past the end: nothing left to read
+    at = v.d.loop ? std::fmod(at, double(v.frames)) : double(v.frames);
+  }
+  v.cursor = at;
 }
 
 float Mixer::SoftClip(float x) {
@@ -73,15 +85,15 @@ void Mixer::Mix(float* out, int frames) {
   std::memset(out, 0, sizeof(float) * size_t(frames) * 2);
   std::lock_guard lk(mu_);
   const bool stopping = paused_ || held_;
-  if (stopping && outGain_ <= 0) return;
+  if (OutputSilent()) return;
   // A pause cuts the sound over a few milliseconds, not in one sample (a click): the voices
-  // play on through the fade, and only that far, so the cursors stop where the sound did.
-  const float fadeStep = 1.f / float(std::max(1, int(std::lround(kPauseFadeSeconds * float(rate_)))));
+  // play on through the fade and only that far; so the cursors stop where the sound did.
+  const float fadeStep = 1.f / float(FadeFrames());
   if (stopping) frames = std::min(frames, int(std::ceil(outGain_ / fadeStep)));
   const float invFrames = 1.f / float(frames);
   for (auto& v : voices_) {
-    if (v.done || v.d.paused || v.frames <= 0) {
-      if (v.d.paused) v.curGain = v.d.gain;
+    if (v.done || v.frames <= 0 || (v.d.paused && v.hold <= 0)) {
+      v.curGain = v.d.gain;  // nothing heard: the next volume starts without a ramp
       continue;
     }
     const float* s = v.d.data->data();
@@ -93,31 +105,46 @@ void Mixer::Mix(float* out, int frames) {
     double cur = v.cursor;
     float g = v.curGain;
     const float dg = (v.d.gain - v.curGain) * invFrames;  // a linear ramp hides volume steps
-    for (int i = 0; i < frames; ++i) {
+    // Adds output frame i at `gain`; false once a voice that does not loop has ended.
+    auto frame = [&](int i, float gain) {
       int64_t i0 = int64_t(cur);
       float t = float(cur - double(i0));
       int64_t i1 = i0 + 1;
       if (i1 >= n) i1 = v.d.loop ? 0 : n - 1;
       const float* a = s + i0 * ch;
       const float* b = s + i1 * ch;
-      float l = a[0] + (b[0] - a[0]) * t;
-      float r = a[rOff] + (b[rOff] - a[rOff]) * t;
-      g += dg;
-      out[2 * i] += l * g;
-      out[2 * i + 1] += r * g;
+      out[2 * i] += (a[0] + (b[0] - a[0]) * t) * gain;
+      out[2 * i + 1] += (a[rOff] + (b[rOff] - a[rOff]) * t) * gain;
       cur += step;
-      if (cur >= double(n)) {
-        if (v.d.loop) {
-          cur = std::fmod(cur, double(n));
-        } else {
-          v.done = true;
-          cur = double(n);
-          break;
-        }
+      if (cur < double(n)) return true;
+      if (v.d.loop) {
+        cur = std::fmod(cur, double(n));
+        return true;
       }
+      v.done = true;
+      cur = double(n);
+      return false;
+    };
+    // The voice's own pause fade first, a straight line like the output's; then, unless it
+    // faded out, the rest of the block at full hold.
+    float h = v.hold;
+    const float holdTo = v.d.paused ? 0.f : 1.f;
+    const float dh = v.d.paused ? -fadeStep : fadeStep;
+    int i = 0;
+    bool live = true;
+    for (; live && i < frames && h != holdTo; ++i) {
+      h = std::clamp(h + dh, 0.f, 1.f);
+      g += dg;
+      live = frame(i, g * h);
     }
+    if (h > 0)
+      for (; live && i < frames; ++i) {
+        g += dg;
+        live = frame(i, g);
+      }
     v.cursor = cur;
     v.curGain = v.d.gain;
+    v.hold = h;
   }
   for (int i = 0; i < frames * 2; ++i) out[i] = SoftClip(out[i]);
   if (!stopping && outGain_ >= 1) return;

@@ -22,9 +22,10 @@ struct VoiceDesc {
   float gain = 1;   ///< volume, mute and listener volume folded in
   float pitch = 1;  ///< playback rate factor
   bool loop = false;
-  bool paused = false;
+  bool paused = false;   ///< this voice alone: fades out over kPauseFadeSeconds, then waits
   uint32_t seekSeq = 0;  ///< bumped when the main thread moves the position
-  double seekFrame = 0;  ///< position in source frames to use for a new voice or a new seekSeq
+  /// The main thread's position in source frames: used by a new voice and a new seekSeq.
+  double seekFrame = 0;
 };
 
 class Mixer {
@@ -41,8 +42,8 @@ class Mixer {
   /// device is stopped only once the fade has played, see silent()).
   void Hold(bool on);
 
-  /// Length of the output fade on pause and resume, in seconds: long enough to hide the
-  /// step (a click), short enough to feel immediate.
+  /// Length of the fade on pause and resume (of the output or of one voice), in seconds: long
+  /// enough to hide the step (a click), short enough to feel immediate.
   static constexpr float kPauseFadeSeconds = 0.008f;
   /// That fade in output frames at the current rate.
   int pauseFadeFrames() const;
@@ -66,8 +67,13 @@ class Mixer {
     int64_t frames = 0;
     double cursor = 0;
     float curGain = 0;
+    float hold = 1;  // the voice's own pause fade: 1 playing, 0 silent
     bool done = false;
   };
+  int FadeFrames() const;  // pauseFadeFrames without the lock
+  bool OutputSilent() const { return (paused_ || held_) && outGain_ <= 0; }
+  /// Puts the cursor at the main thread's position.
+  static void Rest(Voice& v);
   mutable std::mutex mu_;
   std::vector<Voice> voices_;  // sorted by id
   bool paused_ = false, held_ = false;

@@ -61,6 +61,8 @@ class AudioSource : public Component {
   void Play();
   /// Stops the clip and every one-shot; the position returns to 0.
   void Stop();
+  /// Freezes the clip and the one-shots where they are (isPlaying turns false). The sound
+  /// fades out over Mixer::kPauseFadeSeconds, and UnPause fades it back in from the same place.
   void Pause();
   void UnPause();
   /// Plays `c` once at volume × volumeScale, overlapping whatever plays on this source

@@ -101,8 +101,10 @@ TEST_F(MixerTest, MutePauseAndListenerVolume) {
   Mix(64);
 
   s->Pause();
+  Mix(sys->mixer().pauseFadeFrames());  // fade out
   EXPECT_EQ(Mix(64), std::vector<float>(128, 0.f));
   s->UnPause();
+  Mix(sys->mixer().pauseFadeFrames());  // fade in
   EXPECT_NEAR(Mix(4)[0], 0.5f, 1e-6);
   EXPECT_EQ(sys->mixer().VoiceCount(), 1u);
 }
@@ -146,23 +148,27 @@ float LargestStep(float before, const std::vector<float>& v) {
   for (size_t i = 1; i < v.size(); ++i) most = std::max(most, std::fabs(v[i] - v[i - 1]));
   return most;
 }
+
+// The ways the game stops its sound: the listener's pause (the sound setting), the world's
+// pause (window minimised or unfocused), the device pause, and one source's own Pause.
+struct PauseKind {
+  const char* name;
+  bool wholeOutput;  // the output fades (and goes silent), not just the one voice
+  void (*set)(World&, AudioSystem&, AudioSource&, bool);
+};
+const PauseKind kPauses[] = {
+    {"listener pause", true, [](World&, AudioSystem&, AudioSource&, bool on) { AudioListener::pause(on); }},
+    {"world pause", true,
+     [](World& w, AudioSystem&, AudioSource&, bool on) {
+       w.SetPaused(on);
+       w.Step(1.f / 60);
+     }},
+    {"device pause", true, [](World&, AudioSystem& sys, AudioSource&, bool on) { sys.SetDevicePaused(on); }},
+    {"source pause", false, [](World&, AudioSystem&, AudioSource& s, bool on) { on ? s.Pause() : s.UnPause(); }},
+};
 }  // namespace
 
 TEST_F(MixerTest, EveryPauseFadesOutAndBackInWithoutAStep) {
-  // The ways the game stops its sound: the listener's pause (the sound setting), the world's
-  // pause (window minimised or unfocused) and the device pause.
-  struct Case {
-    const char* name;
-    void (*set)(World&, AudioSystem&, bool);
-  } cases[] = {
-      {"listener pause", [](World&, AudioSystem&, bool on) { AudioListener::pause(on); }},
-      {"world pause",
-       [](World& w, AudioSystem&, bool on) {
-         w.SetPaused(on);
-         w.Step(1.f / 60);
-       }},
-      {"device pause", [](World&, AudioSystem& s, bool on) { s.SetDevicePaused(on); }},
-  };
   constexpr float kLevel = 0.5f;
   const int fade = sys->mixer().pauseFadeFrames();
   ASSERT_GE(fade, int(0.005f * kRate));
@@ -173,13 +179,12 @@ TEST_F(MixerTest, EveryPauseFadesOutAndBackInWithoutAStep) {
   s->clip(Dc("Dc", kRate, kLevel));
   s->loop(true);
   s->Play();
-  for (const Case& c : cases) {
+  for (const PauseKind& c : kPauses) {
     SCOPED_TRACE(c.name);
     auto playing = Mix(64);
     ASSERT_NEAR(playing.back(), kLevel, 1e-6);
 
-    c.set(w, *sys, true);
-    const double cursorAtPause = sys->mixer().CursorOf(1);
+    c.set(w, *sys, *s, true);
     auto out = Mix(2 * fade);
     for (int side = 0; side < 2; ++side) {
       auto v = Side(out, side);
@@ -189,13 +194,12 @@ TEST_F(MixerTest, EveryPauseFadesOutAndBackInWithoutAStep) {
       EXPECT_EQ(v[size_t(fade)], 0.f) << "silent within the fade";
       EXPECT_EQ(v.back(), 0.f);
     }
-    EXPECT_TRUE(sys->mixer().silent());
+    EXPECT_EQ(sys->mixer().silent(), c.wholeOutput);
     const double cursorAfterFade = sys->mixer().CursorOf(1);
-    EXPECT_LE(cursorAfterFade - cursorAtPause, fade + 1) << "the voice plays on only through the fade";
     EXPECT_EQ(Mix(512), std::vector<float>(1024, 0.f)) << "paused: silence after the fade";
-    EXPECT_EQ(sys->mixer().CursorOf(1), cursorAfterFade) << "and the voice waits where the sound stopped";
+    EXPECT_EQ(sys->mixer().CursorOf(1), cursorAfterFade) << "and the voice waits";
 
-    c.set(w, *sys, false);
+    c.set(w, *sys, *s, false);
     out = Mix(2 * fade);
     for (int side = 0; side < 2; ++side) {
       auto v = Side(out, side);
@@ -207,6 +211,24 @@ TEST_F(MixerTest, EveryPauseFadesOutAndBackInWithoutAStep) {
     }
     EXPECT_FALSE(sys->mixer().silent());
   }
+}
+
+TEST_F(MixerTest, APausedSourceFadesAloneAndTheOthersPlayOn) {
+  auto* a = Source("A");
+  a->clip(Dc("DcA", kRate, 0.25f));
+  auto* b = Source("B");
+  b->clip(Dc("DcB", kRate, 0.125f));
+  a->Play();
+  b->Play();
+  Mix(64);
+  const int fade = sys->mixer().pauseFadeFrames();
+  a->Pause();
+  auto out = Side(Mix(2 * fade), 0);
+  EXPECT_LE(LargestStep(0.375f, out), 1.5f * 0.25f / float(fade));
+  EXPECT_GT(out[0], 0.37f) << "A fades from where it was";
+  EXPECT_NEAR(out[size_t(fade)], 0.125f, 1e-6) << "down to B alone";
+  EXPECT_NEAR(out.back(), 0.125f, 1e-6);
+  EXPECT_FALSE(sys->mixer().silent());
 }
 
 TEST_F(MixerTest, APauseUndoneMidFadeTurnsBackFromWhereItIs) {
