@@ -28,11 +28,15 @@ void Mixer::Submit(const std::vector<VoiceDesc>& want, bool paused) {
   std::sort(next.begin(), next.end(), [](const Voice& a, const Voice& b) { return a.d.id < b.d.id; });
 
   std::lock_guard lk(mu_);
+  const bool outSilent = OutputSilent();
   auto old = voices_.begin();
   for (auto& v : next) {
     while (old != voices_.end() && old->d.id < v.d.id) ++old;
     if (old == voices_.end() || old->d.id != v.d.id) continue;
-    if (old->d.seekSeq == v.d.seekSeq) {
+    // A voice silenced by a pause follows the main thread's position (set above): nothing
+    // is heard, so the move makes no click.
+    const bool resting = outSilent || (old->d.paused && old->hold <= 0);
+    if (old->d.seekSeq == v.d.seekSeq && !resting) {
       v.cursor = old->cursor;
       v.done = old->done;
     }
@@ -87,7 +91,7 @@ void Mixer::Mix(float* out, int frames) {
   const bool stopping = paused_ || held_;
   if (OutputSilent()) return;
   // A pause cuts the sound over a few milliseconds, not in one sample (a click): the voices
-  // play on through the fade and only that far; so the cursors stop where the sound did.
+  // play on through the fade and only that far; then they rest at the game time of the pause.
   const float fadeStep = 1.f / float(FadeFrames());
   if (stopping) frames = std::min(frames, int(std::ceil(outGain_ / fadeStep)));
   const float invFrames = 1.f / float(frames);
@@ -145,6 +149,7 @@ void Mixer::Mix(float* out, int frames) {
     v.cursor = cur;
     v.curGain = v.d.gain;
     v.hold = h;
+    if (h <= 0) Rest(v);
   }
   for (int i = 0; i < frames * 2; ++i) out[i] = SoftClip(out[i]);
   if (!stopping && outGain_ >= 1) return;
@@ -154,6 +159,10 @@ void Mixer::Mix(float* out, int frames) {
     out[2 * i] *= outGain_;
     out[2 * i + 1] *= outGain_;
   }
+  // A pause undone before its fade ends turns the fade around where it is: a cursor moved
+  // while sound is heard would click, so such a pause leaves its voices up to one fade ahead.
+  if (OutputSilent())
+    for (auto& v : voices_) Rest(v);
 }
 
 double Mixer::CursorOf(uint64_t id) const {

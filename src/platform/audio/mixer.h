@@ -4,6 +4,12 @@
 // thread (or a test) pulls frames with Mix. Both take one short lock. Mix never allocates; a
 // voice keeps its own read cursor between Submits, so playback stays smooth while the main
 // thread keeps the authoritative (game-time) position of every source.
+//
+// Pauses: a paused voice (its source's Pause) and the paused output (the global pause) fade
+// out over kPauseFadeSeconds instead of stopping in one sample. The fade has to play sound
+// past the moment of the pause, so once a voice is silent its cursor goes back to the main
+// thread's position (VoiceDesc::seekFrame, frozen since the pause): it resumes at the game
+// time the pause was asked for, and each pause leaves no drift behind.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +28,10 @@ struct VoiceDesc {
   float gain = 1;   ///< volume, mute and listener volume folded in
   float pitch = 1;  ///< playback rate factor
   bool loop = false;
-  bool paused = false;   ///< this voice alone: fades out over kPauseFadeSeconds, then waits
+  bool paused = false;   ///< this voice alone: fades out, then waits at seekFrame
   uint32_t seekSeq = 0;  ///< bumped when the main thread moves the position
-  /// The main thread's position in source frames: used by a new voice and a new seekSeq.
+  /// The main thread's position in source frames: used by a new voice, a new seekSeq and a
+  /// voice silenced by a pause.
   double seekFrame = 0;
 };
 
@@ -34,9 +41,9 @@ class Mixer {
   int outputRate() const { return rate_; }
   void SetOutputRate(int hz);
 
-  /// Replaces the voice set (main thread). Voices keep their cursor unless new or re-seeked.
-  /// `paused` freezes everything (the global pause): the output fades out over
-  /// kPauseFadeSeconds, then silence and no cursor moves; unpausing fades back in.
+  /// Replaces the voice set (main thread). Voices keep their cursor unless new, re-seeked or
+  /// silenced by a pause. `paused` freezes everything (the global pause): the output fades out
+  /// over kPauseFadeSeconds, then silence with the cursors at seekFrame; unpausing fades back in.
   void Submit(const std::vector<VoiceDesc>& voices, bool paused);
   /// Holds the output as the pause does, apart from Submit's flag (the device pause: the
   /// device is stopped only once the fade has played, see silent()).
@@ -72,7 +79,7 @@ class Mixer {
   };
   int FadeFrames() const;  // pauseFadeFrames without the lock
   bool OutputSilent() const { return (paused_ || held_) && outGain_ <= 0; }
-  /// Puts the cursor at the main thread's position.
+  /// Puts a silenced voice's cursor at the main thread's position.
   static void Rest(Voice& v);
   mutable std::mutex mu_;
   std::vector<Voice> voices_;  // sorted by id

@@ -231,6 +231,42 @@ TEST_F(MixerTest, APausedSourceFadesAloneAndTheOthersPlayOn) {
   EXPECT_FALSE(sys->mixer().silent());
 }
 
+TEST_F(MixerTest, AfterAPauseTheSoundGoesOnFromTheGameTimeOfThePause) {
+  // The fade plays sound past the moment of the pause; the voice must not keep that lead, or
+  // every pause would put the sound one fade further ahead of the game.
+  auto* s = Source("Ramp");
+  std::vector<float> ramp(size_t(kRate) / 2);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = float(i) / float(kRate);
+  s->clip(Clip("Ramp", 1, kRate, ramp));
+  const int fade = sys->mixer().pauseFadeFrames();
+  constexpr int kFrame = kRate / 60;  // source frames per world step
+  uint64_t voice = 0;
+  for (const PauseKind& c : kPauses) {
+    SCOPED_TRACE(c.name);
+    s->Play();
+    ++voice;
+    for (int f = 0; f < 4; ++f) {  // the device keeps pace with game time
+      w.Step(1.f / 60);
+      Mix(kFrame);
+    }
+    c.set(w, *sys, *s, true);
+    const int pausedAt = s->timeSamples();
+    ASSERT_GT(pausedAt, 0);
+    Mix(2 * fade);
+    EXPECT_NEAR(sys->mixer().CursorOf(voice), pausedAt, 1) << "silent, it waits at the game time of the pause";
+    for (int f = 0; f < 3; ++f) {
+      w.Step(1.f / 60);
+      Mix(kFrame);
+    }
+    ASSERT_EQ(s->timeSamples(), pausedAt) << "game time stood still";
+
+    c.set(w, *sys, *s, false);
+    auto out = Side(Mix(fade + 1), 0);
+    EXPECT_NEAR(out[size_t(fade)], ramp[size_t(pausedAt + fade)], 1e-4) << "and goes on from there";
+    s->Stop();
+  }
+}
+
 TEST_F(MixerTest, APauseUndoneMidFadeTurnsBackFromWhereItIs) {
   auto* s = Source("Hum");
   s->clip(Dc("Dc", kRate, 0.5f));
