@@ -133,23 +133,10 @@ void CupCtr::Fields(FieldList<CupCtr>& f) {
   f.add("p_IsComplete", &CupCtr::p_IsComplete).add("m_ClickEvent", &CupCtr::m_ClickEvent);
 }
 
-void CupCtr::Awake() {
-  if (!m_ClickEvent) m_ClickEvent = GetComponent<ClickEvent>();
-}
+void CupCtr::Awake() { UseOwnClickEvent(); }
 
-void CupCtr::Start() {
-  m_PosStart = transform()->position();
-  ClickEvent* ev = m_ClickEvent.get();
-  if (!ev) return;
-  ev->Down = Bind(this, [] {
-    if (MakeJuiceManager* m = Manager()) m->Click();
-  });
-  ev->Drag = Bind<Vec3>(this, [this](Vec3 p) {
-    if (!p_IsComplete) transform()->position({p.x, p.y, transform()->position().z});
-  });
-  ev->Up = Bind(this, [this] {
-    if (!p_IsComplete) transform()->position(m_PosStart);
-  });
+void CupCtr::Down() {
+  if (MakeJuiceManager* m = Manager()) m->Click();
 }
 
 ZS_COMPONENT(CupCtr)
@@ -166,28 +153,10 @@ void PlateCtr::Fields(FieldList<PlateCtr>& f) {
   f.add("p_IsComplete", &PlateCtr::p_IsComplete).add("m_ClickEvent", &PlateCtr::m_ClickEvent);
 }
 
-void PlateCtr::Start() {
-  if (ClickEvent* ev = m_ClickEvent.get()) {
-    ev->Up = Bind(this, [this] { Up(); });
-    ev->Down = Bind(this, [this] { Down(); });
-    ev->Drag = Bind<Vec3>(this, [this](Vec3 p) { Drag(p); });
-  }
-  m_PosStart = transform()->position();
-}
-
 void PlateCtr::Down() {
   if (p_IsComplete) return;
   if (MakeJuiceManager* m = Manager()) m->PlayAudioTake();
   if (TutorialCtr* hand = TutorialCtr::ST_Instance()) hand->DeActiveHand();
-}
-
-void PlateCtr::Drag(Vec3 _Pos) {
-  if (p_IsComplete) return;
-  transform()->position({_Pos.x, _Pos.y, transform()->position().z});
-}
-
-void PlateCtr::Up() {
-  if (!p_IsComplete) Reset();
 }
 
 void PlateCtr::Reset() { transform()->position(m_PosStart); }

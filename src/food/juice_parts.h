@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "food/drag_item.h"
 #include "platform/core/component.h"
 #include "platform/core/enum.h"
 #include "platform/core/ref.h"
@@ -73,16 +74,12 @@ class GlassCtr : public JuiceSpinePart {
   bool m_IsPouring = false;
 };
 
-class CupCtr : public zs::Component {
+/// p_IsComplete is never set: the handle always returns to its start.
+class CupCtr : public DragItem {
  public:
-  /// Never set: the handle always returns to its start.
-  bool p_IsComplete = false;
-  zs::Ref<ClickEvent> m_ClickEvent;
-  zs::Vec3 m_PosStart;
-
+  /// Hides the hand.
+  void Down() override;
   void Awake() override;
-  void Start() override;
-  bool WantsUpdate() const override { return false; }
   static void Fields(zs::FieldList<CupCtr>& f);
 };
 
@@ -91,21 +88,14 @@ class MakeJuiceDecorCtr : public JuiceSpinePart {
   static void Fields(zs::FieldList<MakeJuiceDecorCtr>& f);
 };
 
-class PlateCtr : public zs::Component {
+/// p_IsComplete is set when the plate touches the machine or the glass.
+class PlateCtr : public DragItem {
  public:
-  /// Set when the plate touches the machine or the glass; from then on it stays put.
-  bool p_IsComplete = false;
-  zs::Ref<ClickEvent> m_ClickEvent;
-  zs::Vec3 m_PosStart;
-
-  void Down();
-  void Drag(zs::Vec3 _Pos);
-  void Up();
+  /// Unless complete: "Take", and the hand hides.
+  void Down() override;
   /// Back to the start position.
   void Reset();
 
-  void Start() override;
-  bool WantsUpdate() const override { return false; }
   static void Fields(zs::FieldList<PlateCtr>& f);
 };
 

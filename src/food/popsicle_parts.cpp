@@ -361,33 +361,12 @@ void ItemDragCtr::Fields(FieldList<ItemDragCtr>& f) {
   f.add("p_IsComplete", &ItemDragCtr::p_IsComplete).add("m_ClickEvent", &ItemDragCtr::m_ClickEvent);
 }
 
-void ItemDragCtr::Awake() {
-  if (!m_ClickEvent) m_ClickEvent = GetComponent<ClickEvent>();
-}
-
-void ItemDragCtr::Start() {
-  if (ClickEvent* ev = m_ClickEvent.get()) {
-    ev->Down = Bind(this, [this] { Down(); });
-    ev->Drag = Bind<Vec3>(this, [this](Vec3 p) { Drag(p); });
-    ev->Up = Bind(this, [this] { Up(); });
-  }
-  m_PosStart = transform()->position();
-}
+void ItemDragCtr::Awake() { UseOwnClickEvent(); }
 
 void ItemDragCtr::Down() {
   if (PopsicleBlenderManager* m = Manager()) m->PlayAudioTake();
   if (!p_IsComplete)
     if (TutorialCtr* hand = TutorialCtr::ST_Instance()) hand->DeActiveHand();
-}
-
-void ItemDragCtr::Drag(Vec3 _Pos) {
-  if (p_IsComplete) return;
-  transform()->position({_Pos.x, _Pos.y, transform()->position().z});
-}
-
-void ItemDragCtr::Up() {
-  if (p_IsComplete) return;
-  transform()->position(m_PosStart);
 }
 
 ZS_COMPONENT(ItemDragCtr)

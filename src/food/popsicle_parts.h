@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "food/drag_item.h"
 #include "platform/core/callback.h"
 #include "platform/core/component.h"
 #include "platform/core/enum.h"
@@ -178,21 +179,13 @@ class RefrigeratorCtr : public zs::Component {
   static void Fields(zs::FieldList<RefrigeratorCtr>& f);
 };
 
-class ItemDragCtr : public zs::Component {
+/// p_IsComplete is set by the activity once the item has been used.
+class ItemDragCtr : public DragItem {
  public:
-  /// Set by the activity once the item has been used: it then ignores the finger.
-  bool p_IsComplete = false;
-  zs::Ref<ClickEvent> m_ClickEvent;
-  zs::Vec3 m_PosStart;
-
-  void Down();
-  /// Follows the finger (keeping its own depth, so it stays in front of what it crosses).
-  void Drag(zs::Vec3 _Pos);
-  void Up();
+  /// "Take", and unless complete the hand hides.
+  void Down() override;
 
   void Awake() override;
-  void Start() override;
-  bool WantsUpdate() const override { return false; }
   static void Fields(zs::FieldList<ItemDragCtr>& f);
 };
 
