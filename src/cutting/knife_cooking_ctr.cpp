@@ -30,21 +30,17 @@ void KnifeCookingCtr::Arm(Vec3 _Pos, float _RotateZ) {
   transform()->eulerAngles(m_RotateStart);
 }
 
-void KnifeCookingCtr::SetupknifeVer(Vec3 _Pos) {
+void KnifeCookingCtr::ArmStraight(Vec3 _Pos, float _RotateZ) {
+  // The pictures go back to their rest places: a peel line may have moved them.
   if (GameObject* skin = m_Skin.get()) skin->transform()->localPosition(m_PosKnifeStart);
   if (GameObject* hand = m_Hand.get()) hand->transform()->localPosition(m_PosHandStart);
-  Arm(_Pos, kRotateVer);
+  Arm(_Pos, _RotateZ);
   if (GameObject* hand = m_Hand.get()) hand->SetActive(true);
   if (GameObject* skin = m_Skin.get()) skin->SetActive(true);
 }
 
-void KnifeCookingCtr::SetupknifeHor(Vec3 _Pos) {
-  if (GameObject* skin = m_Skin.get()) skin->transform()->localPosition(m_PosKnifeStart);
-  if (GameObject* hand = m_Hand.get()) hand->transform()->localPosition(m_PosHandStart);
-  Arm(_Pos, kRotateHor);
-  if (GameObject* hand = m_Hand.get()) hand->SetActive(true);
-  if (GameObject* skin = m_Skin.get()) skin->SetActive(true);
-}
+void KnifeCookingCtr::SetupknifeVer(Vec3 _Pos) { ArmStraight(_Pos, kRotateVer); }
+void KnifeCookingCtr::SetupknifeHor(Vec3 _Pos) { ArmStraight(_Pos, kRotateHor); }
 
 void KnifeCookingCtr::SetupknifeCutPeel(Vec3 _Pos, int _Index) {
   Arm(_Pos, kRotatePeel);

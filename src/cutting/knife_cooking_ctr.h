@@ -61,4 +61,6 @@ class KnifeCookingCtr : public zs::Component {
 
  private:
   void Arm(zs::Vec3 _Pos, float _RotateZ);
+  /// Arm, with both pictures at their rest places and shown.
+  void ArmStraight(zs::Vec3 _Pos, float _RotateZ);
 };
