@@ -123,6 +123,35 @@ TEST(SceneTransition, SceneChangeCoversRunsTheActionOnceAndUncovers) {
   EXPECT_EQ(second, 1);
 }
 
+namespace {
+// Asks to be uncovered from its first run, as each scene's manager does.
+class UncoverAtStart : public Component {
+ public:
+  float delay = 0;
+  void Start() override { CSceneTransitionManager::Instance()->CloseAllTransitions(delay); }
+};
+}  // namespace
+
+TEST(SceneTransition, AnUncoverAskedAtFirstRunWaitsAFrameOrItsDelay) {
+  // A delay of 0 still lands a frame after the asking frame; a longer one waits its seconds.
+  struct Case {
+    float delay, stillCovered, uncovered;  // seconds after the asking frame
+  } cases[] = {{0, 0, 1 / 60.f}, {0.5f, 0.45f, 0.55f}};
+  for (const Case& c : cases) {
+    Opened o;
+    auto& tw = o.tw;
+    o.m->DeloyTransition(Unowned([] {}), Type::Fade);  // leaves the screen covered
+    tw.StepSeconds(0.6f);
+    ASSERT_EQ(CountTrace(tw, TransitionLine("Fade", "Close")), 0);
+    tw->CreateObject("SceneManager", nullptr, false)->AddComponent<UncoverAtStart>()->delay = c.delay;
+    tw.Step(1);  // its first run asks
+    if (c.stillCovered > 0) tw.StepSeconds(c.stillCovered);
+    EXPECT_EQ(CountTrace(tw, TransitionLine("Fade", "Close")), 0) << c.delay;
+    tw.StepSeconds(c.uncovered - c.stillCovered);
+    EXPECT_EQ(CountTrace(tw, TransitionLine("Fade", "Close")), 1) << c.delay;
+  }
+}
+
 TEST(SceneTransition, LoadingExtrasShowWhileCoveredAndHideWhenUncovered) {
   Opened o;
   auto& tw = o.tw;
