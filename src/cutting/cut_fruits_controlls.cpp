@@ -1,6 +1,7 @@
 #include "cutting/cut_fruits_controlls.h"
 
 #include "components/click_event.h"
+#include "cutting/cut_steps.h"
 #include "cutting/knife_controll.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -11,14 +12,13 @@
 
 using namespace zs;
 
+using cut_steps::Hide;
+using cut_steps::Show;
+
 namespace {
 using STEP = CutFruitManager::STEP;
 using STATUS = CutFruitsControll::STATUS_FRUITS;
 
-void Show(const Ref<GameObject>& go, bool on = true) {
-  if (GameObject* g = go.get()) g->SetActive(on);
-}
-void Hide(const Ref<GameObject>& go) { Show(go, false); }
 void ShowT(const Ref<Transform>& t, bool on) {
   if (Transform* tr = t.get()) tr->gameObject()->SetActive(on);
 }
@@ -504,13 +504,7 @@ void leavesControll::Awake() {
   m_ClickEvent = GetComponent<ClickEvent>();
 }
 
-void leavesControll::Start() {
-  if (ClickEvent* ev = m_ClickEvent.get()) {
-    ev->Drag += Bind<Vec3>(this, [this](Vec3 p) { Drag(p); });
-    ev->Down += Bind(this, [this] { Down(); });
-    ev->Up += Bind(this, [this] { Up(); });
-  }
-}
+void leavesControll::Start() { cut_steps::ListenDragDownUp(m_ClickEvent.get(), this); }
 
 void leavesControll::Init() {
   Log::Info("Init");

@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "components/click_event.h"
 #include "frame/timer.h"
+#include "platform/core/callback.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 
@@ -45,6 +47,16 @@ void CopyColorDot(zs::Color c1, zs::Color c2);
 /// The pointer's world point with z 0, through `cam` or else the main camera; `none` when
 /// there is no camera at all.
 zs::Vec3 PointerWorld(zs::Camera* cam, zs::Vec3 none);
+
+/// Routes `ev`'s Drag, Down and Up to `owner`'s handlers of the same names while `owner` lives
+/// (nothing without `ev`).
+template <class T>
+void ListenDragDownUp(ClickEvent* ev, T* owner) {
+  if (!ev) return;
+  ev->Drag += zs::Bind<zs::Vec3>(owner, [owner](zs::Vec3 p) { owner->Drag(p); });
+  ev->Down += zs::Bind(owner, [owner] { owner->Down(); });
+  ev->Up += zs::Bind(owner, [owner] { owner->Up(); });
+}
 
 /// Re-parents `keep` under `result` (when both are set), keeping its world place.
 void KeepUnder(const zs::Ref<zs::GameObject>& keep, const zs::Ref<zs::GameObject>& result);

@@ -3,6 +3,7 @@
 #include "components/click_event.h"
 #include "cutting/cooking_manager.h"
 #include "cutting/cut_fruit_manager.h"
+#include "cutting/cut_steps.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
@@ -94,11 +95,7 @@ void FruitsCutCompleteControll::Awake() {
 }
 
 void FruitsCutCompleteControll::Start() {
-  if (ClickEvent* ev = m_ClickEvent.get()) {
-    ev->Drag += Bind<Vec3>(this, [this](Vec3 p) { Drag(p); });
-    ev->Down += Bind(this, [this] { Down(); });
-    ev->Up += Bind(this, [this] { Up(); });
-  }
+  cut_steps::ListenDragDownUp(m_ClickEvent.get(), this);
   m_PosStart = transform()->position();
 }
 

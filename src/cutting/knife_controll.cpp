@@ -2,6 +2,7 @@
 
 #include "components/click_event.h"
 #include "cutting/cut_fruit_manager.h"
+#include "cutting/cut_steps.h"
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
@@ -20,11 +21,7 @@ void KnifeControll::Awake() {
 }
 
 void KnifeControll::Start() {
-  if (ClickEvent* ev = m_ClickEvent.get()) {
-    ev->Drag += Bind<Vec3>(this, [this](Vec3 p) { Drag(p); });
-    ev->Down += Bind(this, [this] { Down(); });
-    ev->Up += Bind(this, [this] { Up(); });
-  }
+  cut_steps::ListenDragDownUp(m_ClickEvent.get(), this);
   m_PosStart = transform()->position();
   m_EulerStart = transform()->eulerAngles();
   m_IsDrag = true;

@@ -3,6 +3,7 @@
 #include "components/click_event.h"
 #include "cutting/cooking_manager.h"
 #include "cutting/cut_fruits_ctr.h"
+#include "cutting/cut_steps.h"
 #include "cutting/hand_cooking_ctr.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -26,11 +27,7 @@ void PickFruitsContr::Awake() {
 }
 
 void PickFruitsContr::Start() {
-  if (ClickEvent* ev = m_ClickEvent.get()) {
-    ev->Drag += Bind<Vec3>(this, [this](Vec3 p) { Drag(p); });
-    ev->Down += Bind(this, [this] { Down(); });
-    ev->Up += Bind(this, [this] { Up(); });
-  }
+  cut_steps::ListenDragDownUp(m_ClickEvent.get(), this);
   if (SpriteRenderer* rd = m_Rd.get()) m_LayerDefault = rd->sortingOrder();
   m_PosStart = transform()->position();
 }
