@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -140,6 +141,31 @@ TEST(SkeletonTables, FruitsShareParts) {
     // The face parts sit on the body, so they move with it.
     EXPECT_EQ(data->bones[data->FindBone("Eyes")->parent].name, "Body");
     EXPECT_EQ(data->bones[data->FindBone("HandR")->parent].name, "Body");
+  }
+}
+
+// A UI image shows a skeleton's whole page ("sprite": "skeletons/<name>"), so the picture must be
+// that page's one region, upright and in its top left corner: packing may never turn or move it.
+TEST(SkeletonTables, PicturesShownAsSpritesAreTheirPageUpright) {
+  std::set<std::string> sprites;
+  const std::regex ref("\"sprite\": *\"skeletons/([A-Za-z0-9_]+)\"");
+  for (const char* folder : {"assets/scenes", "assets/Resources"})
+    for (auto& e : fs::recursive_directory_iterator(test::SourcePath(folder))) {
+      if (e.path().extension() != ".json") continue;
+      std::string text = Read(e.path());
+      for (std::sregex_iterator it(text.begin(), text.end(), ref), end; it != end; ++it) sprites.insert((*it)[1]);
+    }
+  ASSERT_TRUE(sprites.count("transition_badge")) << "the search finds the sprites content shows";
+  for (auto& name : sprites) {
+    SCOPED_TRACE(name);
+    std::string error;
+    auto atlas = Atlas::Load(test::SourcePath("assets/skeletons/" + name + ".atlas"), &error);
+    ASSERT_TRUE(atlas) << error;
+    ASSERT_EQ(atlas->regions.size(), 1u);
+    const AtlasRegion& r = atlas->regions[0];
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.y, 0);
+    EXPECT_FALSE(r.rotate);
   }
 }
 

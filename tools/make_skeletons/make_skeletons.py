@@ -49,7 +49,8 @@ CELL_PAD = 2
 MAX_PAGE = 2048
 
 # The game's one palette: role -> (fill, shade, outline). SVG art names a role by class:
-# class="orange" is the filled, outlined shape; "orange-shade" the side away from the light;
+# class="orange" is the filled, outlined shape; "orange-fill" the fill alone (to merge shapes
+# under one outline); "orange-shade" the side away from the light;
 # "orange-line" an outline-only stroke; "hi" the soft highlight; "eye", "catch", "cheek", "mouth"
 # the face.
 PALETTE = {
@@ -71,6 +72,8 @@ PALETTE = {
     "wood": ("#C98B52", "#9C6436", "#5E3A1E"),
     "skin": ("#FFD6B8", "#E8B08C", "#9A6446"),
     "steel": ("#DCE3EA", "#AFBAC6", "#55616E"),
+    "blue": ("#3FA2F0", "#2C7FC8", "#17476F"),
+    "rubber": ("#4B5058", "#363A40", "#1E2125"),
 }
 # One line style, in skeleton units (pages are drawn at textureScale, so lines scale with them).
 LINE = {"outline": 12, "detail": 6}
@@ -84,6 +87,7 @@ def art_style():
     for role, (fill, shade, line) in sorted(PALETTE.items()):
         rules.append(".%s{fill:%s;stroke:%s;stroke-width:%g;%s}" % (role, fill, line, LINE["outline"], join))
         rules.append(".%s-shade{fill:%s;stroke:none}" % (role, shade))
+        rules.append(".%s-fill{fill:%s;stroke:none}" % (role, fill))
         rules.append(".%s-line{fill:none;stroke:%s;stroke-width:%g;%s}" % (role, line, LINE["outline"], join))
         rules.append(".%s-detail{fill:none;stroke:%s;stroke-width:%g;%s}" % (role, line, LINE["detail"], join))
     rules.append(".hi{fill:%s;fill-opacity:0.55;stroke:none}" % FACE["hi"])
