@@ -1,6 +1,7 @@
 #include "cutting/cut_fruit_manager.h"
 
 #include "components/click_event.h"
+#include "cutting/cut_steps.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
@@ -16,12 +17,8 @@ using namespace zs;
 namespace {
 bool InBounds(const BoxCollider2D* box, Vec3 p) { return box && box->bounds().Contains({p.x, p.y}); }
 
-Vec3 ScreenToWorld0(Camera* cam, Vec2 screen) {
-  if (!cam) cam = Camera::main();
-  if (!cam) return {screen.x, screen.y, 0};
-  Vec3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-  return {w.x, w.y, 0};
-}
+// Without any camera the screen point itself stands in.
+Vec3 ScreenToWorld0(Camera* cam, Vec2 screen) { return cut_steps::WorldAt(cam, screen, {screen.x, screen.y, 0}); }
 }  // namespace
 
 // ---------------------------------------------------------------- CutFruits
@@ -57,10 +54,7 @@ void CutFruitManager::Start() {
   m_MainCamera = Camera::main();
 }
 
-Vec3 CutFruitManager::PointerWorld() const {
-  Vec3 m = Input::mousePosition();
-  return ScreenToWorld0(m_MainCamera.get(), {m.x, m.y});
-}
+Vec3 CutFruitManager::PointerWorld() const { return ScreenToWorld0(m_MainCamera.get(), Input::mousePosition().xy()); }
 
 void CutFruitManager::ClickBowl() {
   if (p_Step != STEP::Step1 || p_CountFruits >= int(m_ListFruitsActive.size())) return;
@@ -161,10 +155,7 @@ void CutFruitManager::Update() {
 
 void CutFruitsControll::Awake() { m_CameraMain = Camera::main(); }
 
-Vec3 CutFruitsControll::PointerWorld() const {
-  Vec3 m = Input::mousePosition();
-  return ScreenToWorld0(m_CameraMain.get(), {m.x, m.y});
-}
+Vec3 CutFruitsControll::PointerWorld() const { return ScreenToWorld0(m_CameraMain.get(), Input::mousePosition().xy()); }
 
 void CutFruitsControll::PickFruits(Vec3 _Pos) {
   (void)_Pos;  // the pointer is read again: the press may have come from anywhere on the bowl

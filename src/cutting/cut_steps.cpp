@@ -75,12 +75,14 @@ void CopyColorDot(Color c1, Color c2) {
   }
 }
 
-Vec3 PointerWorld(Camera* cam, Vec3 none) {
+Vec3 WorldAt(Camera* cam, Vec2 screen, Vec3 none) {
   if (!cam) cam = Camera::main();
   if (!cam) return none;
-  const Vec3 w = cam->ScreenToWorldPoint(Input::mousePosition());
+  const Vec3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
   return {w.x, w.y, 0};
 }
+
+Vec3 PointerWorld(Camera* cam, Vec3 none) { return WorldAt(cam, Input::mousePosition().xy(), none); }
 
 void KeepUnder(const Ref<GameObject>& keep, const Ref<GameObject>& result) {
   GameObject* k = keep.get();

@@ -44,8 +44,10 @@ void SetColorDot(zs::Color c1, zs::Color c2);
 /// Writes both dot colours straight into the tracer's fields.
 void CopyColorDot(zs::Color c1, zs::Color c2);
 
-/// The pointer's world point with z 0, through `cam` or else the main camera; `none` when
-/// there is no camera at all.
+/// The world point with z 0 under the screen point `screen` (pixels), through `cam` or else
+/// the main camera; `none` when there is no camera at all.
+zs::Vec3 WorldAt(zs::Camera* cam, zs::Vec2 screen, zs::Vec3 none);
+/// WorldAt the pointer's screen position.
 zs::Vec3 PointerWorld(zs::Camera* cam, zs::Vec3 none);
 
 /// Routes `ev`'s Drag, Down and Up to `owner`'s handlers of the same names while `owner` lives

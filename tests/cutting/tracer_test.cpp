@@ -327,12 +327,15 @@ TEST_F(Tracer, FingerLineCompletesOnlyFromNearTheStartAndInsideItsArea) {
     const char* what;
     std::vector<Vec3> path;  // the press, then one move a frame
     bool completes;
+    float spacing = 0;  // 0: the line's own
+    size_t dots = 4;
   };
   const Case cases[] = {
       {"down the line", {{200, 150, 0}, {200, 80, 0}, {200, -10, 0}, {205, -90, 0}}, true},
       {"from the third dot", {{200, -10, 0}, {200, -90, 0}}, true},
       {"from the fourth dot", {{200, -90, 0}, {200, -100, 0}}, false},
       {"outside its area", {{200, 150, 0}, {200, 80, 0}, {300, -90, 0}}, false},
+      {"spacing 1 lays no dot: the first step inside completes", {{200, 150, 0}, {200, 140, 0}}, true, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -341,15 +344,16 @@ TEST_F(Tracer, FingerLineCompletesOnlyFromNearTheStartAndInsideItsArea) {
     tw.Step();
     finger->SetActive(true);
     auto* line = finger->GetComponent<CheckCutCtr>();
-    line->InitGetPeel(line->m_Point.p_TransStart.get(), line->m_Point.p_TransEnd.get(), line->m_Dis);
+    line->InitGetPeel(line->m_Point.p_TransStart.get(), line->m_Point.p_TransEnd.get(),
+                      c.spacing > 0 ? c.spacing : line->m_Dis);
     line->m_IsComplete = false;
     tw.StepSeconds(0.5f);
-    ASSERT_EQ(line->m_ListDot.size(), 4u);
+    ASSERT_EQ(line->m_ListDot.size(), c.dots);
     PressAndMove(c.path[0], std::vector<Vec3>(c.path.begin() + 1, c.path.end()));
     Push(PointerOp::Up, c.path.back());
     tw.Step();
     EXPECT_EQ(ctr->cuts, c.completes ? std::vector<std::string>{"Finger"} : std::vector<std::string>{});
-    EXPECT_EQ(line->m_ListDot.empty(), c.completes);
+    EXPECT_EQ(line->m_ListDot.empty(), c.completes || c.dots == 0);
   }
 }
 
