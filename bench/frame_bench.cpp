@@ -56,8 +56,32 @@ void BM_Frame(benchmark::State& st) {
   w.Step(1.f / 60);
   for (auto _ : st) w.Step(1.f / 60);
 }
+
+// Drawing asks every object for its world matrix once a frame. Chains of `depth` levels whose
+// roots alone move (a panel sliding in): what reading all matrices costs.
+void BM_ReadWorldMatrices(benchmark::State& st) {
+  World w;
+  const int objects = int(st.range(0)), depth = int(st.range(1));
+  std::vector<Transform*> all, roots;
+  for (int i = 0; i < objects; ++i) {
+    Transform* parent = i % depth ? all.back() : nullptr;
+    all.push_back(GameObject::Create("O" + std::to_string(i), parent)->transform());
+    all.back()->localPosition({1, 0, 0});
+    all.back()->localEulerAngles({0, 0, 10});
+    if (!parent) roots.push_back(all.back());
+  }
+  float x = 0;
+  for (auto _ : st) {
+    x += 0.01f;
+    for (Transform* r : roots) r->localPosition({x, 0, 0});
+    float sum = 0;
+    for (Transform* t : all) sum += t->WorldMatrix().tx;
+    benchmark::DoNotOptimize(sum);
+  }
+}
 }  // namespace
 
+BENCHMARK(BM_ReadWorldMatrices)->Args({2000, 1})->Args({2000, 6})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame)
     ->Args({2000, 2000, 5000, 1})
     ->Args({2000, 0, 0, 1})

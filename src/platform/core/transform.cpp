@@ -4,7 +4,16 @@
 
 namespace zs {
 
-void Transform::localPosition(Vec3 p) { localPos_ = p; }
+void Transform::localPosition(Vec3 p) {
+  localPos_ = p;
+  WorldChanged();
+}
+
+void Transform::WorldChanged() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (Transform* c : children_) c->WorldChanged();
+}
 
 Affine Transform::LocalMatrix() const {
   // Same arithmetic as Affine::TRS, with the trigonometry cached per angle.
@@ -19,9 +28,11 @@ Affine Transform::LocalMatrix() const {
 }
 
 Affine Transform::WorldMatrix() const {
-  Affine m = LocalMatrix();
-  for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-  return m;
+  if (worldDirty_) {
+    world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    worldDirty_ = false;
+  }
+  return world_;
 }
 Vec3 Transform::position() const { return parent_ ? parent_->WorldMatrix().Apply(localPos_) : localPos_; }
 void Transform::position(Vec3 p) { localPosition(parent_ ? parent_->WorldMatrix().Inverse().Apply(p) : p); }
@@ -33,7 +44,7 @@ Vec3 Transform::eulerAngles() const {
 void Transform::eulerAngles(Vec3 e) {
   float parentZ = 0;
   for (const Transform* p = parent_; p; p = p->parent_) parentZ += p->localEuler_.z;
-  localEuler_ = {e.x, e.y, e.z - parentZ};
+  localEulerAngles({e.x, e.y, e.z - parentZ});
 }
 Vec3 Transform::lossyScale() const {
   Vec3 s = localScale_;
@@ -51,13 +62,14 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
   if (p) p->children_.push_back(this);
+  WorldChanged();
   gameObject()->HierarchyChanged();
   if (worldPositionStays) {
     position(wp);
     eulerAngles(we);
     Vec3 ps = p ? p->lossyScale() : Vec3::One();
     auto safe = [](float a, float b) { return b == 0 ? a : a / b; };
-    localScale_ = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
+    localScale({safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)});
   }
   if (auto* rt = dynamic_cast<RectTransform*>(this); rt && !worldPositionStays) rt->Sync();
   bool nowActive = gameObject()->activeInHierarchy();
@@ -126,6 +138,7 @@ void RectTransform::Sync() {
   float ay = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
   localPos_.x = pm.x + ax * ps.x + anchoredPos_.x;
   localPos_.y = pm.y + ay * ps.y + anchoredPos_.y;
+  WorldChanged();
 }
 void RectTransform::SyncChildren() {
   for (Transform* c : children_)
@@ -139,7 +152,7 @@ void RectTransform::localPosition(Vec3 p) {
   float ax = anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x;
   float ay = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
   anchoredPos_ = {p.x - pm.x - ax * ps.x, p.y - pm.y - ay * ps.y};
-  localPos_ = p;
+  Transform::localPosition(p);
 }
 void RectTransform::SetSizeWithCurrentAnchors(Vec2 s) {
   Vec2 ps = ParentSize();

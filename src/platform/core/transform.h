@@ -16,9 +16,15 @@ class Transform : public Component {
   Vec3 localPosition() const { return localPos_; }
   virtual void localPosition(Vec3 p);
   Vec3 localEulerAngles() const { return localEuler_; }
-  void localEulerAngles(Vec3 e) { localEuler_ = e; }
+  void localEulerAngles(Vec3 e) {
+    localEuler_ = e;
+    WorldChanged();
+  }
   Vec3 localScale() const { return localScale_; }
-  void localScale(Vec3 s) { localScale_ = s; }
+  void localScale(Vec3 s) {
+    localScale_ = s;
+    WorldChanged();
+  }
 
   // World values.
   Vec3 position() const;
@@ -28,6 +34,7 @@ class Transform : public Component {
   Vec3 lossyScale() const;
 
   Affine LocalMatrix() const;
+  /// Local to world. Cached until this transform or an ancestor changes.
   Affine WorldMatrix() const;
   Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
   Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
@@ -57,6 +64,15 @@ class Transform : public Component {
   // Cosine and sine of the last angle seen: most objects never turn, and every drawn object
   // asks for its matrix each frame.
   mutable float trigDeg_ = 0, cos_ = 1, sin_ = 0;
+  /// Forgets the cached world matrix here and below. Every write to the local values or to
+  /// the parent link calls it.
+  void WorldChanged();
+
+ private:
+  // WorldMatrix() cache. Kept only while the parent's is, so a dirty transform's whole subtree
+  // is dirty and WorldChanged can stop where it finds one.
+  mutable Affine world_{};
+  mutable bool worldDirty_ = true;
   friend class GameObject;
   friend class World;
 };

@@ -268,7 +268,10 @@ void World::FreeObject(GameObject* go) {
   // erasing each child here would make freeing a wide tree quadratic in its width.
   if (Transform* p = go->transform()->parent(); p && p->gameObject()->IsAlive())
     std::erase(p->children_, go->transform());
-  for (Transform* ch : go->transform()->children_) ch->parent_ = nullptr;
+  for (Transform* ch : go->transform()->children_) {
+    ch->parent_ = nullptr;
+    ch->WorldChanged();
+  }
   go->transform()->children_.clear();
   go->transform()->parent_ = nullptr;
   go->freed_ = true;
