@@ -1,10 +1,15 @@
 // Cost of the title screen's pictures: every page its content names (skeleton pages and button
-// sprites of the intro scene and of the control layer it instantiates), decoded from PNG bytes
-// already in memory, then uploaded as GL textures in an offscreen context (glFinish included).
-// The goal is a whole decode-and-upload under 30 ms; the median of the repetitions is the figure.
-// BM_IntroPagesDecode is the decode alone. The counters give the page count and their pixels.
+// sprites of the intro scene, of the control layer it instantiates and of the transition overlay
+// it creates), decoded from PNG bytes already in memory, then uploaded as GL textures in an
+// offscreen context (glFinish included). The goal is a whole decode-and-upload under 30 ms; the
+// median of the repetitions is the figure. BM_IntroPagesDecode is the decode alone;
+// BM_AllPagesDecode decodes every skeleton page of the game (what packing saves). The counters
+// give the page count, their pixels and their PNG bytes. ZS_BENCH_ASSETS names another assets
+// folder (an older checkout's, to compare).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -24,7 +29,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kAssets = fs::path(ZS_SOURCE_DIR) / "assets";
+const fs::path kAssets = [] {
+  const char* other = std::getenv("ZS_BENCH_ASSETS");
+  return other && *other ? fs::path(other) : fs::path(ZS_SOURCE_DIR) / "assets";
+}();
 
 std::string ReadText(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -44,7 +52,8 @@ const std::vector<Page>& IntroPages() {
   static std::vector<Page> pages = [] {
     std::set<std::string> names;
     std::regex ref("\"skeletons/([A-Za-z0-9_]+)\"");
-    for (const char* file : {"scenes/Zestrels_Intro.json", "Resources/UI_Controll.json"}) {
+    for (const char* file : {"scenes/Zestrels_Intro.json", "Resources/UI_Controll.json",
+                             "Resources/SceneTransition/SceneTransitionManager.json"}) {
       std::string text = ReadText(kAssets / file);
       for (std::sregex_iterator it(text.begin(), text.end(), ref), end; it != end; ++it) names.insert((*it)[1]);
     }
@@ -62,27 +71,53 @@ const std::vector<Page>& IntroPages() {
   return pages;
 }
 
-void Count(benchmark::State& state, const std::vector<zs::TexturePtr>& textures) {
-  double px = 0;
-  for (auto& t : textures) px += double(t->width()) * t->height();
-  state.counters["pages"] = double(IntroPages().size());
-  state.counters["Mpixels"] = px / 1e6;
+/// Every skeleton page of the game (each atlas's page line).
+const std::vector<Page>& AllPages() {
+  static std::vector<Page> pages = [] {
+    std::vector<fs::path> atlases;
+    for (auto& e : fs::directory_iterator(kAssets / "skeletons"))
+      if (e.path().extension() == ".atlas") atlases.push_back(e.path());
+    std::sort(atlases.begin(), atlases.end());
+    std::vector<Page> out;
+    for (auto& atlas : atlases) {
+      std::string first = ReadText(atlas);
+      first = first.substr(0, first.find('\n'));
+      std::string bytes = ReadText(atlas.parent_path() / first);
+      if (!bytes.empty()) out.push_back({first, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    }
+    return out;
+  }();
+  return pages;
 }
 
-void BM_IntroPagesDecode(benchmark::State& state) {
+void Count(benchmark::State& state, const std::vector<Page>& pages, const std::vector<zs::TexturePtr>& textures) {
+  double px = 0, bytes = 0;
+  for (auto& t : textures) px += double(t->width()) * t->height();
+  for (auto& p : pages) bytes += double(p.bytes.size());
+  state.counters["pages"] = double(pages.size());
+  state.counters["Mpixels"] = px / 1e6;
+  state.counters["PNG_KB"] = bytes / 1024;
+}
+
+void DecodeAll(benchmark::State& state, const std::vector<Page>& pages) {
   std::vector<zs::TexturePtr> textures;
   for (auto _ : state) {
     textures.clear();
-    for (auto& p : IntroPages()) {
+    for (auto& p : pages) {
       std::string error;
       textures.push_back(zs::Textures::Decode(p.name, p.bytes, &error));
       if (!textures.back()) state.SkipWithError(error.c_str());
     }
     benchmark::DoNotOptimize(textures.data());
   }
-  Count(state, textures);
+  Count(state, pages, textures);
 }
+
+void BM_IntroPagesDecode(benchmark::State& state) { DecodeAll(state, IntroPages()); }
 BENCHMARK(BM_IntroPagesDecode)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_AllPagesDecode(benchmark::State& state) { DecodeAll(state, AllPages()); }
+BENCHMARK(BM_AllPagesDecode)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 #if !defined(ZS_HEADLESS_ONLY)
 zs::OffscreenTarget* Target() {
@@ -127,7 +162,7 @@ void BM_IntroPagesDecodeAndUpload(benchmark::State& state) {
     glFinish();
     state.ResumeTiming();
   }
-  Count(state, textures);
+  Count(state, IntroPages(), textures);
 }
 BENCHMARK(BM_IntroPagesDecodeAndUpload)
     ->Unit(benchmark::kMillisecond)
