@@ -118,16 +118,22 @@ void GameObject::PropagateActive(bool nowActive) {
     for (Transform* ch : kids)
       if (ch->gameObject()->IsAlive()) ch->gameObject()->PropagateActive(true);
   } else {
-    for (auto& c : components_)
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->OnDisable();
-      }
-    world_->routines().StopInactive();
-    auto kids = transform_->children();
-    for (Transform* ch : kids)
-      if (ch->gameObject()->active_) ch->gameObject()->PropagateActive(false);
+    Deactivate(true);
   }
+}
+
+void GameObject::Deactivate(bool top) {
+  for (auto& c : components_)
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+  // The whole subtree's routines stop before the first child hears OnDisable; lower levels
+  // only pick up owners destroyed by the hooks run since.
+  world_->routines().StopInactive(top ? this : nullptr);
+  auto kids = transform_->children();
+  for (Transform* ch : kids)
+    if (GameObject* k = ch->gameObject(); k->active_ && k->IsAlive()) k->Deactivate(false);
 }
 
 }  // namespace zs

@@ -110,6 +110,8 @@ class GameObject final : public Object {
   }
   void Attach(std::unique_ptr<Component> c, std::string typeName);
   void PropagateActive(bool nowActive);
+  /// OnDisable down the subtree; `top` for the object whose change started it.
+  void Deactivate(bool top);
   bool ComputeActiveInHierarchy() const;
   /// Forgets the cached activeInHierarchy of this object and everything below it; called when
   /// its own flag or its place in the tree changes.

@@ -102,7 +102,10 @@ void World::Destroy(Object* o) {
   if (auto* go = dynamic_cast<GameObject*>(o)) {
     for (Transform* ch : go->transform()->children()) Destroy(ch->gameObject());
     for (auto& c : go->components())
-      if (c->IsAlive()) c->MarkDead();
+      if (c->IsAlive()) {
+        c->MarkDead();
+        routines_->OwnerDied(c.get());
+      }
     go->MarkDead();
   } else if (auto* c = dynamic_cast<Component*>(o)) {
     if (dynamic_cast<Transform*>(c)) {
@@ -110,6 +113,7 @@ void World::Destroy(Object* o) {
       return;
     }
     c->MarkDead();
+    routines_->OwnerDied(c);
   }
   destroyQueue_.push_back(o);
 }

@@ -41,6 +41,8 @@ void RoutineScheduler::Clear() {
     std::vector<Entry> gone;
     gone.swap(entries_);
     index_.clear();
+    byOwner_.clear();
+    died_.clear();
     for (auto& e : gone)
       if (e.h) e.h.destroy();
   }
@@ -57,13 +59,20 @@ const RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) const {
 
 void RoutineScheduler::Push(Entry e) {
   index_[e.id] = entries_.size();
+  if (e.owned) {
+    if (!e.mine) e.mine = &byOwner_[e.ownerKey];  // a child comes with its parent's list
+    e.mine->ids.push_back(e.id);
+    ++e.mine->live;
+    if (!e.owner) died_.push_back(e.ownerKey);  // a child awaited by a routine whose owner just died
+  }
   entries_.push_back(std::move(e));
 }
 
 RoutineHandle RoutineScheduler::Start(Routine r, Component* owner, const std::string& tag) {
   if (!r.valid()) return {};
   uint64_t id = nextId_++;
-  Push(Entry{id, r.release(), Ref<Component>(owner), owner != nullptr, tag, false, 0, {}});
+  const uint64_t key = owner ? owner->InstanceId() : 0;
+  Push(Entry{id, r.release(), Ref<Component>(owner), key, owner != nullptr, tag, false, 0, {}});
   Resume(entries_.size() - 1);  // runs to its first suspension now
   return {id};
 }
@@ -89,7 +98,7 @@ void RoutineScheduler::Resume(size_t index) {
     Routine* child = p.pendingChild;
     p.pendingChild = nullptr;
     const uint64_t cid = nextId_++;
-    Entry ce{cid, child->release(), self->owner, self->owned, self->tag, false, id, {}};
+    Entry ce{cid, child->release(), self->owner, self->ownerKey, self->owned, self->tag, false, id, {}, self->mine};
     p.wait = WaitKind::Routine;
     p.waitOn = cid;
     Push(std::move(ce));
@@ -215,10 +224,16 @@ void RoutineScheduler::Compact() {
       h.destroy();
     }
   // Then close the gaps, keeping start order and moving each survivor's index with it.
+  std::vector<uint64_t> prune;  // owner lists grown to twice their live count
   size_t keep = from;
   for (size_t i = from; i < entries_.size(); ++i) {
     if (!entries_[i].h) {
-      index_.erase(entries_[i].id);
+      const Entry& e = entries_[i];
+      index_.erase(e.id);
+      if (e.mine && --e.mine->live == 0)
+        byOwner_.erase(e.ownerKey);
+      else if (e.mine && e.mine->ids.size() > 2 * e.mine->live + 8)
+        prune.push_back(e.ownerKey);
       continue;
     }
     if (keep != i) {
@@ -228,6 +243,9 @@ void RoutineScheduler::Compact() {
     ++keep;
   }
   entries_.resize(keep);
+  for (uint64_t key : prune)
+    if (auto it = byOwner_.find(key); it != byOwner_.end() && it->second.ids.size() > 2 * it->second.live + 8)
+      std::erase_if(it->second.ids, [this](uint64_t id) { return !Find(id); });
 }
 
 void RoutineScheduler::Stop(RoutineHandle h) {
@@ -242,15 +260,36 @@ int RoutineScheduler::StopTag(const std::string& tag) {
     }
   return n;
 }
-void RoutineScheduler::StopOwnedBy(const Component* owner) {
-  for (auto& e : entries_)
-    if (e.owned && (e.owner.get() == owner || !e.owner)) e.done = true;
+void RoutineScheduler::StopKey(uint64_t key) {
+  auto it = byOwner_.find(key);
+  if (it == byOwner_.end()) return;
+  for (uint64_t id : it->second.ids)
+    if (Entry* e = Find(id)) e->done = true;
 }
-void RoutineScheduler::StopInactive() {
-  for (auto& e : entries_) {
-    if (!e.owned || e.done) continue;
-    Component* c = e.owner.get();
-    if (!c || !c->gameObject()->activeInHierarchy()) e.done = true;
+void RoutineScheduler::StopDied() {
+  std::vector<uint64_t> keys;
+  keys.swap(died_);
+  for (uint64_t key : keys) StopKey(key);
+}
+void RoutineScheduler::OwnerDied(const Component* owner) {
+  if (owner && byOwner_.count(owner->InstanceId())) died_.push_back(owner->InstanceId());
+}
+// Both stop calls end the routines of owners destroyed since the last one, as every stop did
+// when each swept the whole list for ownerless routines.
+void RoutineScheduler::StopOwnedBy(const Component* owner) {
+  if (owner) StopKey(owner->InstanceId());
+  StopDied();
+}
+void RoutineScheduler::StopInactive(const GameObject* root) {
+  StopDied();
+  if (!root) return;
+  std::vector<const GameObject*> stack{root};
+  while (!stack.empty()) {
+    const GameObject* go = stack.back();
+    stack.pop_back();
+    if (!go->activeInHierarchy())
+      for (const auto& c : go->components()) StopKey(c->InstanceId());
+    for (const Transform* ch : go->transform()->children()) stack.push_back(ch->gameObject());
   }
 }
 

@@ -30,6 +30,7 @@
 namespace zs {
 
 class Component;
+class GameObject;
 class World;
 
 enum class WaitKind : uint8_t { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Until, Routine };
@@ -157,8 +158,12 @@ class RoutineScheduler {
   void Stop(RoutineHandle h);
   int StopTag(const std::string& tag);
   void StopOwnedBy(const Component* owner);
-  /// Stops routines whose owner is dead or inactive (called by the world on deactivation).
-  void StopInactive();
+  /// Stops routines whose owner is dead, and those owned in `root`'s subtree that are now
+  /// inactive (null: only the dead owners'). Called by the world on deactivation.
+  void StopInactive(const GameObject* root);
+  /// Called when `owner` is destroyed: the next stop call (deactivation or a freed object)
+  /// also ends its routines, as the fake-null rule makes them ownerless.
+  void OwnerDied(const Component* owner);
   bool IsRunning(RoutineHandle h) const;
   size_t Count() const { return entries_.size(); }
   /// A routine still waiting: for inspection only.
@@ -181,10 +186,15 @@ class RoutineScheduler {
   void TickEndOfFrame();
 
  private:
+  struct OwnerRoutines {
+    std::vector<uint64_t> ids;
+    size_t live = 0;  // of the ids, those still in entries_
+  };
   struct Entry {
     uint64_t id;
     Routine::Handle h;
     Ref<Component> owner;
+    uint64_t ownerKey;  // the owner's InstanceId (0: global), kept after the owner dies
     bool owned;
     std::string tag;
     bool done = false;
@@ -192,6 +202,7 @@ class RoutineScheduler {
     // end wakes one without a search. Entries go stale when a waiter moves on; checked on waking.
     uint64_t waiter = 0;
     std::vector<uint64_t> moreWaiters;
+    OwnerRoutines* mine = nullptr;  // its owner's list in byOwner_ (owned routines)
   };
   /// The entry of a routine still held, or null (ended and compacted, or never started).
   Entry* Find(uint64_t id);
@@ -203,11 +214,20 @@ class RoutineScheduler {
   /// After `ended` finished: resumes the first routine (in start order) still waiting for it.
   void WakeWaiter(Entry& ended);
   void Compact();
+  /// Ends every routine owned by the component with InstanceId `key`.
+  void StopKey(uint64_t key);
+  /// Ends the routines of owners that died since the last stop call.
+  void StopDied();
 
   World* world_;
   // In start order, which is id order: routines started earlier resume first in a pass.
   std::vector<Entry> entries_;
   std::unordered_map<uint64_t, size_t> index_;  // id -> position in entries_
+  // Owned routine ids by owner key, so stopping one owner's routines (a deactivation, a freed
+  // object) touches only its own. Ids of ended routines stay until the list is twice the live
+  // count; a list goes with its last routine. Map nodes never move, so entries point at theirs.
+  std::unordered_map<uint64_t, OwnerRoutines> byOwner_;
+  std::vector<uint64_t> died_;  // keys of owners destroyed since the last stop call
   uint64_t nextId_ = 1;
 };
 

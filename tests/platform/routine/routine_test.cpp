@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -301,4 +303,95 @@ TEST(RoutineAwait, AwaitedChildrenStopWithTheirParent) {
     EXPECT_TRUE(got.empty()) << mode << ": " << (got.empty() ? "" : got.front());
     EXPECT_EQ(world.routines().Count(), 0u) << mode;
   }
+}
+
+// ---- stopping by owner ----
+
+namespace {
+Routine Forever(std::vector<std::string>& log, std::string name) {
+  for (;;) {
+    co_await NextFrame{};
+    log.push_back(name);
+  }
+}
+// Root { A { A1 }, B } and a separate Other, each with a host running Forever.
+struct Tree {
+  World w;
+  std::vector<std::string> log;
+  GameObject* root = GameObject::Create("Root");
+  GameObject* a = GameObject::Create("A", root->transform());
+  GameObject* a1 = GameObject::Create("A1", a->transform());
+  GameObject* b = GameObject::Create("B", root->transform());
+  GameObject* other = GameObject::Create("Other");
+  std::map<std::string, RoutineHandle> handles;
+  Tree() {
+    for (GameObject* go : {root, a, a1, b, other})
+      handles[go->name()] = go->AddComponent<Host>()->StartCoroutine(Forever(log, go->name()));
+  }
+  std::set<std::string> Running() {
+    std::set<std::string> out;
+    for (auto& [name, h] : handles)
+      if (w.routines().IsRunning(h)) out.insert(name);
+    return out;
+  }
+};
+}  // namespace
+
+TEST(RoutineOwners, DeactivationStopsTheSubtreesRoutinesOnly) {
+  struct Case {
+    const char* hide;
+    std::set<std::string> left;
+  };
+  const Case cases[] = {
+      {"A1", {"Root", "A", "B", "Other"}},
+      {"A", {"Root", "B", "Other"}},
+      {"Root", {"Other"}},
+  };
+  for (const Case& c : cases) {
+    Tree t;
+    t.w.Step(0.05f);
+    Find(c.hide)->SetActive(false);
+    EXPECT_EQ(t.Running(), c.left) << c.hide;
+    t.log.clear();
+    t.w.Step(0.05f);
+    EXPECT_EQ(std::set<std::string>(t.log.begin(), t.log.end()), c.left) << c.hide;
+    EXPECT_EQ(t.w.routines().Count(), c.left.size()) << c.hide;
+  }
+}
+
+TEST(RoutineOwners, AnOwnerDestroyedThisFrameLosesItsRoutinesAtTheNextStop) {
+  // Destroyed objects are gone for every query at once; the first stop call after it (here a
+  // deactivation elsewhere) ends their routines before the frame's flush does.
+  Tree t;
+  Destroy(t.b);
+  EXPECT_TRUE(t.w.routines().IsRunning(t.handles["B"])) << "nothing has asked the scheduler yet";
+  t.other->SetActive(false);
+  EXPECT_EQ(t.Running(), (std::set<std::string>{"Root", "A", "A1"}));
+}
+
+namespace {
+// Records in OnDisable whether its own routine still ran then.
+class Watcher : public Component {
+ public:
+  RoutineHandle h;
+  std::vector<std::string>* log = nullptr;
+  void OnDisable() override {
+    log->push_back(gameObject()->name() + (World::Get().routines().IsRunning(h) ? ":running" : ":stopped"));
+  }
+};
+}  // namespace
+
+TEST(RoutineOwners, ChildrenHearOnDisableAfterTheirRoutinesStopped) {
+  World w;
+  std::vector<std::string> log, ticks;
+  auto* parent = GameObject::Create("P");
+  auto* child = GameObject::Create("C", parent->transform());
+  for (GameObject* go : {parent, child}) {
+    auto* wt = go->AddComponent<Watcher>();
+    wt->log = &log;
+    wt->h = wt->StartCoroutine(Forever(ticks, go->name()));
+  }
+  parent->SetActive(false);
+  // The object switched off hears OnDisable first; everything below it finds its routine gone.
+  EXPECT_EQ(log, (std::vector<std::string>{"P:running", "C:stopped"}));
 }
