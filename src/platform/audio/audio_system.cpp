@@ -113,6 +113,7 @@ void AudioSystem::RunAwakePlays() {
 }
 
 void AudioSystem::PreUpdate() {
+  AudioClips::FinishDecodes();  // clips loaded last frame: their samples, before anything plays them
   EnsureDevice();
   ApplyDevicePause();
   RunAwakePlays();

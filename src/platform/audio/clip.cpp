@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <fstream>
+#include <future>
+#include <system_error>
 #include <unordered_map>
 
 #include "platform/audio/decode.h"
@@ -65,38 +68,76 @@ bool ReadFile(const std::string& file, std::vector<uint8_t>& out, bool& tooBig) 
 
 }  // namespace
 
+AudioClipPtr AudioClip::Shell(const std::string& name, int samples, int channels, int frequency,
+                              std::vector<float> data) {
+  auto c = AudioClipPtr(new AudioClip());
+  c->name_ = name;
+  c->channels_ = channels;
+  c->frequency_ = frequency;
+  c->samples_ = samples;
+  c->id_ = g_nextId++;
+  c->data_ = std::make_shared<std::vector<float>>(std::move(data));
+  Remember(c);
+  return c;
+}
+
 AudioClipPtr AudioClip::Create(const std::string& name, int lengthSamples, int channels, int frequency, bool) {
   if (lengthSamples <= 0 || channels <= 0 || channels > 8 || frequency < 1000 || frequency > 384000) {
     Log::Error("AudioClip.Create \"" + name + "\": bad size (" + std::to_string(lengthSamples) + " samples, " +
                std::to_string(channels) + " channels, " + std::to_string(frequency) + " Hz)");
     return nullptr;
   }
-  auto c = AudioClipPtr(new AudioClip());
-  c->name_ = name;
-  c->channels_ = channels;
-  c->frequency_ = frequency;
-  c->samples_ = lengthSamples;
-  c->id_ = g_nextId++;
-  c->data_ = std::make_shared<std::vector<float>>(size_t(lengthSamples) * size_t(channels), 0.f);
-  Remember(c);
-  return c;
+  return Shell(name, lengthSamples, channels, frequency,
+               std::vector<float>(size_t(lengthSamples) * size_t(channels), 0.f));
 }
 
 AudioClipPtr AudioClip::FromPcm(const std::string& name, PcmData&& pcm) {
   if (pcm.channels <= 0 || pcm.frames() <= 0 || pcm.frames() > INT32_MAX) return nullptr;
-  auto c = AudioClipPtr(new AudioClip());
-  c->name_ = name;
-  c->channels_ = pcm.channels;
-  c->frequency_ = pcm.frequency;
-  c->samples_ = int(pcm.frames());
-  c->id_ = g_nextId++;
-  pcm.samples.resize(size_t(c->samples_) * size_t(c->channels_));
-  c->data_ = std::make_shared<std::vector<float>>(std::move(pcm.samples));
-  Remember(c);
-  return c;
+  const int frames = int(pcm.frames());
+  pcm.samples.resize(size_t(frames) * size_t(pcm.channels));
+  return Shell(name, frames, pcm.channels, pcm.frequency, std::move(pcm.samples));
+}
+
+struct AudioClip::Pending {
+  struct Result {
+    std::optional<PcmData> pcm;
+    std::string error;
+  };
+  std::future<Result> result;  // its destructor waits for the thread
+  std::string label;           // the file, for messages
+};
+
+namespace {
+void ReportDamage(const std::string& label, const std::string& damage) {
+  if (!damage.empty()) Log::Warning("Audio clip " + label + " is damaged (" + damage + "); playing what could be read");
+}
+
+// Clips whose decode runs on another thread, oldest first (main thread only).
+std::vector<std::weak_ptr<AudioClip>>& Decoding() {
+  static std::vector<std::weak_ptr<AudioClip>> decoding;
+  return decoding;
+}
+}  // namespace
+
+void AudioClip::FinishDecode() const {
+  if (!pending_) return;
+  const std::shared_ptr<Pending> p = std::move(pending_);
+  pending_ = nullptr;
+  Pending::Result r = p->result.get();
+  std::vector<float> samples;
+  if (r.pcm) {
+    ReportDamage(p->label, r.pcm->damage);
+    samples = std::move(r.pcm->samples);
+  } else {
+    Log::Error("Audio clip " + p->label + ": " + r.error + "; it plays as silence");
+  }
+  // The length the headers gave: a decode that stops short ends in silence.
+  samples.resize(size_t(samples_) * size_t(channels_));
+  data_ = std::make_shared<std::vector<float>>(std::move(samples));
 }
 
 bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
+  FinishDecode();
   const size_t total = data_->size();
   if (offsetSamples < 0 || offsetSamples >= samples_ || data.size() > total) {
     Log::Error("AudioClip.GetData \"" + name_ + "\": " + std::to_string(data.size()) + " values at frame " +
@@ -111,6 +152,7 @@ bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
 }
 
 bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
+  FinishDecode();
   const size_t total = data_->size();
   if (offsetSamples < 0 || offsetSamples >= samples_ || data.size() > total) {
     Log::Error("AudioClip.SetData \"" + name_ + "\": " + std::to_string(data.size()) + " values at frame " +
@@ -134,9 +176,49 @@ AudioClipPtr AudioClips::Decode(std::span<const uint8_t> bytes, const std::strin
     Log::Error("Audio clip " + label + ": " + err);
     return nullptr;
   }
-  if (!pcm->damage.empty())
-    Log::Warning("Audio clip " + label + " is damaged (" + pcm->damage + "); playing what could be read");
+  ReportDamage(label, pcm->damage);
   return AudioClip::FromPcm(name, std::move(*pcm));
+}
+
+AudioClipPtr AudioClips::DecodeOffTheFrame(const std::vector<uint8_t>& bytes, const std::string& name,
+                                           const std::string& label) {
+#ifndef __EMSCRIPTEN__  // the browser build decodes at once: its page has no threads to spare
+  // Only a whole Ogg file goes: a damaged one is decoded at once, so that what is said about
+  // it is said here, at load. A world is needed for the frame that takes the samples over.
+  const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+  if (ogg && World::Current() && OggPageDamage(bytes).empty()) {
+    std::string err;
+    auto stream = OggStream::Open(bytes, &err);
+    if (stream && stream->frames() > 0 && stream->frames() <= std::min<int64_t>(DecodeLimits{}.maxFrames, INT32_MAX)) {
+      const int frames = int(stream->frames());
+      AudioClipPtr clip = AudioClip::Shell(name, frames, stream->channels(), stream->frequency(), {});
+      auto pending = std::make_shared<AudioClip::Pending>();
+      pending->label = label;
+      auto job = [s = std::move(stream)] {
+        AudioClip::Pending::Result r;
+        r.pcm = s->Decode(&r.error);
+        return r;
+      };
+      try {
+        pending->result = std::async(std::launch::async, std::move(job));
+      } catch (const std::system_error&) {
+        return Decode(bytes, name, label);  // no thread to be had: at once, then
+      }
+      clip->pending_ = std::move(pending);
+      std::erase_if(Decoding(), [](auto& c) { return c.expired(); });  // dropped before any frame took them
+      Decoding().push_back(clip);
+      return clip;
+    }
+  }
+#endif
+  return Decode(bytes, name, label);
+}
+
+void AudioClips::FinishDecodes() {
+  std::vector<std::weak_ptr<AudioClip>> batch;
+  batch.swap(Decoding());
+  for (auto& w : batch)
+    if (auto clip = w.lock()) clip->FinishDecode();
 }
 
 AudioClipPtr AudioClips::Load(const std::string& path) {
@@ -184,7 +266,7 @@ AudioClipPtr AudioClips::Load(const std::string& path) {
     if (tooBig)
       Log::Error("Audio clip " + file + ": file too large (over 256 MB)");
     else
-      clip = Decode(bytes, Stem(path), file);
+      clip = DecodeOffTheFrame(bytes, Stem(path), file);
     if (clip) {
       std::string logical = path;
       if (EndsWith(logical, ".wav") || EndsWith(logical, ".ogg")) logical.resize(logical.size() - 4);

@@ -7,6 +7,11 @@
 // Clips come from files ("audio/Bonus-Item" -> <assets>/audio/Bonus-Item.wav, else .ogg),
 // cached in the world's asset service by file path and findable by name, or are made in code
 // with AudioClip::Create.
+//
+// Ogg files (the music) decode on a thread of their own, so loading a scene does not wait for
+// them: the clip's shape is read from the file's headers at once, and its samples are taken
+// over at the start of the next frame (AudioClips::FinishDecodes, from the audio service), or
+// sooner by anything that reads them. Until then the clip plays as silence.
 #pragma once
 
 #include <cstdint>
@@ -53,17 +58,27 @@ class AudioClip {
   /// Writes interleaved values starting at frame `offsetSamples`, wrapping like GetData.
   bool SetData(std::span<const float> data, int offsetSamples);
 
-  /// The current sample buffer, shared with the mixer.
+  /// The current sample buffer, shared with the mixer; empty while the clip is decoding.
   std::shared_ptr<const std::vector<float>> buffer() const { return data_; }
+  /// True while the samples are still being decoded on another thread.
+  bool decoding() const { return pending_ != nullptr; }
+  /// Waits for the decode, if any, and takes its samples over (main thread). Logs the damage
+  /// the decode found, naming the file.
+  void FinishDecode() const;
 
  private:
   friend struct AudioClips;
+  struct Pending;
   AudioClip() = default;
+  static std::shared_ptr<AudioClip> Shell(const std::string& name, int samples, int channels, int frequency,
+                                          std::vector<float> data);
   std::string name_;
   std::string assetPath_;
   int channels_ = 1, frequency_ = 44100, samples_ = 0;
   uint64_t id_ = 0;
-  std::shared_ptr<std::vector<float>> data_;
+  // Both change when a decode finishes, which readers (const ones too) wait for.
+  mutable std::shared_ptr<std::vector<float>> data_;
+  mutable std::shared_ptr<Pending> pending_;
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;
@@ -83,10 +98,19 @@ struct AudioClips {
   static AudioClipPtr FindById(uint64_t id);
   /// Decodes bytes into a clip named `name`; on failure logs one error "<label>: <fault>".
   static AudioClipPtr Decode(std::span<const uint8_t> bytes, const std::string& name, const std::string& label);
+  /// Takes over the samples of every clip whose decode was started before (the audio service
+  /// calls it at the start of each frame), waiting for any decode still running.
+  static void FinishDecodes();
+
   /// Frees the world's cached clips that nothing else holds.
   static void UnloadUnused();
   /// Forgets the world's cached clips and remembered failures.
   static void Clear();
+
+ private:
+  /// Ogg files on a thread of their own (see the top of this file), anything else at once.
+  static AudioClipPtr DecodeOffTheFrame(const std::vector<uint8_t>& bytes, const std::string& name,
+                                        const std::string& label);
 };
 
 /// Clips in content are asset paths ("audio/Bonus-Item"); null reads as no clip. A path whose

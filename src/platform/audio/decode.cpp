@@ -173,7 +173,6 @@ long MemTell(void* src) { return long(static_cast<MemReader*>(src)->pos); }
 }  // namespace
 #endif
 
-namespace {
 // Walks the Ogg pages from the start: empty when they tile the file and the last one ends the
 // stream; otherwise what is wrong. The decoder itself passes over a cut-off last page in silence.
 std::string OggPageDamage(std::span<const uint8_t> b) {
@@ -193,45 +192,80 @@ std::string OggPageDamage(std::span<const uint8_t> b) {
   }
   return eos ? std::string() : "the stream has no end page (cut short?)";
 }
-}  // namespace
 
 #ifndef __EMSCRIPTEN__
-std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits) {
-  MemReader mem{bytes, 0};
-  ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
+struct OggStream::Impl {
+  std::vector<uint8_t> bytes;
+  MemReader mem;
   OggVorbis_File vf;
-  if (ov_open_callbacks(&mem, &vf, nullptr, 0, cb) < 0)
-    return Fail(error, "not an Ogg Vorbis stream (or its headers are damaged)");
-  struct Closer {
-    OggVorbis_File* f;
-    ~Closer() { ov_clear(f); }
-  } closer{&vf};
+  bool open = false;
+  DecodeLimits limits;
+  int channels = 0, frequency = 0;
+  int64_t frames = 0;
+  ~Impl() {
+    if (open) ov_clear(&vf);
+  }
+};
 
-  vorbis_info* info = ov_info(&vf, -1);
-  if (!info) return Fail(error, "Ogg Vorbis stream without stream info");
+OggStream::OggStream(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+OggStream::~OggStream() = default;
+int OggStream::channels() const { return impl_->channels; }
+int OggStream::frequency() const { return impl_->frequency; }
+int64_t OggStream::frames() const { return impl_->frames; }
+
+std::unique_ptr<OggStream> OggStream::Open(std::vector<uint8_t> bytes, std::string* error, const DecodeLimits& limits) {
+  // On the heap before opening: the library keeps pointers to the reader and its bytes.
+  auto impl = std::make_unique<Impl>();
+  impl->bytes = std::move(bytes);
+  impl->mem = MemReader{impl->bytes, 0};
+  impl->limits = limits;
+  ov_callbacks cb{MemRead, MemSeek, nullptr, MemTell};
+  if (ov_open_callbacks(&impl->mem, &impl->vf, nullptr, 0, cb) < 0) {
+    Fail(error, "not an Ogg Vorbis stream (or its headers are damaged)");
+    return nullptr;
+  }
+  impl->open = true;
+  vorbis_info* info = ov_info(&impl->vf, -1);
+  if (!info) {
+    Fail(error, "Ogg Vorbis stream without stream info");
+    return nullptr;
+  }
   // Both header numbers are checked while still in their own types, before any narrowing.
-  if (info->channels < 1 || info->channels > limits.maxChannels)
-    return Fail(error, "unsupported channel count " + std::to_string(info->channels));
-  if (info->rate < limits.minFrequency || info->rate > limits.maxFrequency)
-    return Fail(error, "unsupported sample rate " + std::to_string(info->rate));
+  if (info->channels < 1 || info->channels > limits.maxChannels) {
+    Fail(error, "unsupported channel count " + std::to_string(info->channels));
+    return nullptr;
+  }
+  if (info->rate < limits.minFrequency || info->rate > limits.maxFrequency) {
+    Fail(error, "unsupported sample rate " + std::to_string(info->rate));
+    return nullptr;
+  }
+  impl->channels = info->channels;
+  impl->frequency = int(info->rate);
+  ogg_int64_t total = ov_pcm_total(&impl->vf, -1);
+  impl->frames = total > 0 ? int64_t(total) : 0;
+  return std::unique_ptr<OggStream>(new OggStream(std::move(impl)));
+}
+
+std::optional<PcmData> OggStream::Decode(std::string* error) {
+  Impl& m = *impl_;
+  const DecodeLimits& limits = m.limits;
   PcmData out;
-  out.channels = info->channels;
-  out.frequency = int(info->rate);
-  ogg_int64_t total = ov_pcm_total(&vf, -1);
-  if (total > 0 && total <= limits.maxFrames) out.samples.reserve(size_t(total) * out.channels);
+  out.channels = m.channels;
+  out.frequency = m.frequency;
+  if (m.frames > 0 && m.frames <= limits.maxFrames) out.samples.reserve(size_t(m.frames) * size_t(out.channels));
 
   int section = 0, holes = 0;
   int64_t frames = 0;
   for (;;) {
     float** pcm = nullptr;
-    long got = ov_read_float(&vf, &pcm, 4096, &section);
+    long got = ov_read_float(&m.vf, &pcm, 4096, &section);
     if (got == 0) break;
     if (got == OV_HOLE) {
       if (++holes > 64) return Fail(error, "damaged Ogg stream (too many gaps)");
       continue;
     }
     if (got < 0) return Fail(error, "damaged Ogg Vorbis data (error " + std::to_string(got) + ")");
-    vorbis_info* li = ov_info(&vf, section);
+    vorbis_info* li = ov_info(&m.vf, section);
     if (!li || li->channels != out.channels) return Fail(error, "Ogg stream changes its channel count");
     frames += got;
     if (frames > limits.maxFrames)
@@ -240,9 +274,15 @@ std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* er
       for (int c = 0; c < out.channels; ++c) out.samples.push_back(Sanitize(pcm[c][i]));
   }
   if (frames == 0) return Fail(error, "zero length (no sample frames)");
-  out.damage = OggPageDamage(bytes);
+  out.damage = OggPageDamage(m.bytes);
   if (out.damage.empty() && holes > 0) out.damage = std::to_string(holes) + " gaps in the stream";
   return out;
+}
+
+std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits) {
+  auto stream = OggStream::Open(std::vector<uint8_t>(bytes.begin(), bytes.end()), error, limits);
+  if (!stream) return std::nullopt;
+  return stream->Decode(error);
 }
 #else
 // The browser build decodes with stb_vorbis (implemented in backend/web), in one pass; the

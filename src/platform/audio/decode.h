@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,38 @@ struct DecodeLimits {
 std::optional<PcmData> DecodeWav(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits = {});
 /// Decodes an Ogg Vorbis file. On failure returns nullopt and sets `error` to one line.
 std::optional<PcmData> DecodeOgg(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits = {});
+/// What is wrong with the Ogg pages of a file (cut short, bytes past the last page, no end
+/// page); empty when they tile the file. Reads only the page headers: no decoding.
+std::string OggPageDamage(std::span<const uint8_t> bytes);
+
+#ifndef __EMSCRIPTEN__
+/// An Ogg Vorbis file whose headers have been read: its shape is known before any sample is
+/// decoded, so the samples can be decoded later on another thread (one thread at a time).
+class OggStream {
+ public:
+  /// Takes the file's bytes; null, with `error` set, when the headers make no stream within
+  /// `limits`.
+  static std::unique_ptr<OggStream> Open(std::vector<uint8_t> bytes, std::string* error,
+                                         const DecodeLimits& limits = {});
+  ~OggStream();
+  OggStream(const OggStream&) = delete;
+  OggStream& operator=(const OggStream&) = delete;
+
+  int channels() const;
+  /// Sample frames per second.
+  int frequency() const;
+  /// Length in sample frames as the stream's last page gives it (0 when it gives none); the
+  /// decode of a damaged stream may find fewer.
+  int64_t frames() const;
+  /// Decodes every sample, as DecodeOgg does (damage included). Call once.
+  std::optional<PcmData> Decode(std::string* error);
+
+ private:
+  struct Impl;
+  explicit OggStream(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+#endif
 /// Picks the decoder from the file's first bytes ("RIFF" or "OggS"), not from its name.
 std::optional<PcmData> DecodeAudio(std::span<const uint8_t> bytes, std::string* error, const DecodeLimits& limits = {});
 

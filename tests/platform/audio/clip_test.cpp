@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/audio/audio.h"
 #include "platform/audio/decode.h"
 #include "platform/audio/wav_fixture.h"
 #include "platform/core/world.h"
@@ -320,4 +321,75 @@ TEST_F(AudioClipsLoad, FieldCodecReadsPathsListsAndClipsMadeInCode) {
   EXPECT_FALSE(clips[1]) << "missing clips read as empty entries";
   EXPECT_TRUE(clips[2]);
   EXPECT_EQ(ctx.errors, 0);
+}
+
+// ---- Ogg files decode off the frame ----
+
+namespace {
+std::vector<uint8_t> ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+}  // namespace
+
+TEST_F(AudioClipsLoad, AnOggClipKnowsItsShapeAtOnceAndItsSamplesByTheNextFrame) {
+  std::string err;
+  const auto want = DecodeAudio(Bytes(ReadAll(dir / "audio/Tone.ogg")), &err);
+  ASSERT_TRUE(want) << err;
+  w->Sys<AudioSystem>();
+  // Two ways the samples are taken over: the next frame's start, or a read before it.
+  struct Case {
+    const char* name;
+    void (*take)(World&, AudioClip&, std::vector<float>&);
+  } cases[] = {
+      {"next frame",
+       [](World& w, AudioClip& c, std::vector<float>& got) {
+         w.Step(1.f / 60);
+         EXPECT_FALSE(c.decoding());
+         got = *c.buffer();
+       }},
+      {"read", [](World&, AudioClip& c, std::vector<float>& got) { EXPECT_TRUE(c.GetData(got, 0)); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    AudioClips::Clear();
+    auto clip = AudioClips::Load("audio/Tone");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->decoding()) << "the load does not wait for the samples";
+    EXPECT_EQ(clip->samples(), want->frames());
+    EXPECT_EQ(clip->channels(), want->channels);
+    EXPECT_EQ(clip->frequency(), want->frequency);
+    std::vector<float> got(want->samples.size());
+    k.take(*w, *clip, got);
+    EXPECT_EQ(got, want->samples) << "the same samples as a decode at once";
+  }
+  EXPECT_EQ(ErrorCount(), 0);
+}
+
+TEST_F(AudioClipsLoad, AClipStillDecodingPlaysAsSilenceThenFromItsGameTime) {
+  auto* sys = w->Sys<AudioSystem>();
+  sys->UseDevice(std::make_unique<NullAudioDevice>());
+  auto* src = GameObject::Create("Music")->AddComponent<AudioSource>();
+  src->playOnAwake(false);
+  src->clip(AudioClips::Load("audio/Tone"));
+  src->loop(true);
+  src->Play();
+  std::vector<float> out(512, 1.f);
+  sys->MixOffline(out.data(), 256);
+  EXPECT_EQ(out, std::vector<float>(512, 0.f)) << "nothing to play yet";
+  w->Step(1.f / 60);
+  sys->MixOffline(out.data(), 256);
+  float loudest = 0;
+  for (float v : out) loudest = std::max(loudest, std::fabs(v));
+  EXPECT_GT(loudest, 0.01f) << "the tone, once its samples are in";
+}
+
+TEST_F(AudioClipsLoad, ADamagedOggIsDecodedAtOnceSoItsWarningComesWithTheLoad) {
+  auto bytes = ReadAll(dir / "audio/Tone.ogg");
+  bytes.insert(bytes.end(), 100, 0x5A);  // bytes past the last page: a file written over in part
+  WriteFile(dir / "audio/Tail.ogg", bytes);
+  auto clip = AudioClips::Load("audio/Tail");
+  ASSERT_TRUE(clip) << "what could be read plays";
+  EXPECT_FALSE(clip->decoding());
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "Tail.ogg is damaged")) << "said at load, naming the file";
 }
