@@ -187,9 +187,8 @@ def maxrects(pw, ph, cells, turn, rule):
     """Max-rects packing of padded cells (w, h) into a pw x ph page; [(x, y, turned)] in input
     order, or None when they do not all fit. Rule "best": each step places, of every cell still
     to place (and each way it may lie when `turn`), the one leaving the least on the shorter
-    side of a free rectangle (best short side fit). Rule "tallest": cells go tallest first,
-    each at its best short side fit. Rule "lowest": tallest first, each as high and then as far
-    left as it goes."""
+    side of a free rectangle (best short side fit). Rule "lowest", for the pages that one
+    misses: tallest first, each as high and then as far left as it goes."""
     free = [(0, 0, pw, ph)]
     pos = [None] * len(cells)
     if rule == "best":
@@ -250,7 +249,7 @@ def pack(sizes):
         if pw * ph < need or (n and pages[n - 1] == (ph, pw)):
             continue  # too small, or the tall page of a shape whose wide one was tried with it
         for turn in (False, True):
-            for rule in ("best", "tallest", "lowest"):
+            for rule in ("best", "lowest"):
                 for w, h in sorted({(pw, ph), (ph, pw)}, reverse=True):
                     pos = maxrects(w, h, cells, turn, rule)
                     if pos is not None:
