@@ -20,6 +20,11 @@ uint32_t PackColor(Color c) {
   return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | b(c.a) << 24;
 }
 
+uint32_t SortableBits(float f) {
+  uint32_t b = std::bit_cast<uint32_t>(std::isnan(f) ? 0.f : f + 0.f);
+  return b & 0x80000000u ? ~b : b | 0x80000000u;
+}
+
 void DrawList::Clear() {
   items_.clear();
   verts_.clear();
@@ -116,11 +121,8 @@ void DrawList::Sort() {
     uint64_t hi = uint64_t(k.space) << 63 | uint64_t(uint32_t(k.renderQueue + 0x40000000) & 0x7fffffffu) << 32 |
                   uint64_t(uint32_t(k.layerOrder + 0x80000000u));
     uint32_t order = uint32_t(k.orderInLayer) ^ 0x80000000u;
-    // z as bits that sort like the floats (-0 is 0, NaN is 0), reversed: farther first.
-    float z = std::isnan(k.depth) ? 0.f : k.depth + 0.f;
-    uint32_t zb = std::bit_cast<uint32_t>(z);
-    zb = zb & 0x80000000u ? ~zb : zb | 0x80000000u;
-    keys_[i] = {hi, uint64_t(order) << 32 | ~zb, k.serial};
+    // z reversed: farther first.
+    keys_[i] = {hi, uint64_t(order) << 32 | ~SortableBits(k.depth), k.serial};
     if (same && (lastKeys_[i].hi != keys_[i].hi || lastKeys_[i].mid != keys_[i].mid || lastKeys_[i].lo != keys_[i].lo))
       same = false;
   }

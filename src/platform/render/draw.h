@@ -38,6 +38,8 @@ struct DrawVertex {
 };
 /// Packs a 0..1 colour to RGBA8 (r lowest byte).
 uint32_t PackColor(Color c);
+/// The bits of `f` as an unsigned number that orders as the floats do (-0 is 0, NaN is 0).
+uint32_t SortableBits(float f);
 
 enum class DrawSpace : uint8_t { World, Screen };
 
@@ -52,8 +54,8 @@ struct DrawKey {
   /// along +z) draws later, on top.
   float depth = 0;
   /// Creation serial of the submitting renderer (Renderer::serial); at equal sorting and z the
-  /// later-made one draws on top. The default puts other submitters (UI canvases) after every
-  /// renderer, in submission order.
+  /// later-made one draws on top. UI canvases use the top half (see Canvas::Key), after every
+  /// renderer; the default puts other submitters last, in submission order.
   uint64_t serial = ~0ull;
 };
 

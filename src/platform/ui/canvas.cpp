@@ -122,7 +122,15 @@ DrawKey Canvas::Key() const {
   k.orderInLayer = order;
   k.space = space();
   k.objectLayer = gameObject()->layer();
+  // Above every renderer's serial (canvases draw after sprites of equal sorting, as before);
+  // the nearer plane higher, so it draws later. Equal planes keep submission order.
+  k.serial = 1ull << 63 | uint64_t(~SortableBits(planeZ())) << 31;
   return k;
+}
+
+float Canvas::planeZ() const {
+  const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+  return root->EventCamera() ? root->transform()->position().z : 0.f;
 }
 
 void Canvas::Refresh() {

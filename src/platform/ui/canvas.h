@@ -97,8 +97,11 @@ class Canvas : public Component {
   Camera* EventCamera() const;
   /// Draw space of this canvas' geometry.
   DrawSpace space() const;
-  /// Sort key of this canvas (the nearest canvas with its own sorting decides).
+  /// Sort key of this canvas (the nearest canvas with its own sorting decides). Among canvases
+  /// of equal sorting the root canvas nearer the camera draws on top, as presses rank them.
   DrawKey Key() const;
+  /// World z of the plane this canvas' root draws on (0 for overlays), world units.
+  float planeZ() const;
   /// (layer order, sorting order) of the canvas that decides this one's sorting.
   std::pair<int, int> SortRank() const;
 

@@ -50,7 +50,7 @@ std::vector<Hit> HitsAt(Vec2 screen) {
     int depth = 0;
     size_t first = hits.size();
     Collect(c, c->transform(), world, depth, hits);
-    float z = c->EventCamera() ? c->transform()->position().z : 0.f;
+    const float z = c->planeZ();
     for (size_t i = first; i < hits.size(); ++i) {
       hits[i].planeZ = z;
       hits[i].canvasSeq = seq;

@@ -186,6 +186,40 @@ TEST(UIRaycast, PointerOverUILayerCountsOnlyTheUILayer) {
   EXPECT_EQ(UI::RaycastAll({512, 384}).size(), 1u);  // still a UI hit, just not on the layer
 }
 
+// Two canvases of equal sorting on one camera, each filled by one image: the one that takes
+// presses is the one drawn on top, whichever plane is nearer and whichever came first.
+TEST(UIRaycast, EqualCanvasesDrawInTheOrderPressesFindThem) {
+  struct Case {
+    float planeA, planeB;
+    const char* top;
+  };
+  const Case cases[] = {
+      {50, 100, "A"},   // nearer first in the list
+      {100, 50, "B"},   // nearer last
+      {100, 100, "B"},  // same plane: the later canvas
+  };
+  for (const Case& c : cases) {
+    World w;
+    Camera* cam = MakeCamera();
+    const RectSpec fill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}};
+    Canvas* a = MakeCanvas(cam, 0, "CanvasA");
+    a->planeDistance(c.planeA);
+    MakeImage("A", a->transform(), fill)->color({1, 0, 0, 1});
+    Canvas* b = MakeCanvas(cam, 0, "CanvasB");
+    b->planeDistance(c.planeB);
+    MakeImage("B", b->transform(), fill)->color({0, 0, 1, 1});
+
+    EXPECT_EQ(UI::GraphicsAt({512, 384}).front()->gameObject()->name(), c.top) << c.planeA << "/" << c.planeB;
+    DrawList list;
+    for (Canvas* canvas : Canvas::All()) canvas->Submit(list);
+    list.Sort();
+    ASSERT_EQ(list.items().size(), 2u);
+    const DrawItem& last = list.items().back();
+    const bool red = (list.vertices()[list.indices()[last.firstIndex]].rgba & 0xff) == 0xff;
+    EXPECT_EQ(red ? "A" : "B", std::string(c.top)) << c.planeA << "/" << c.planeB;
+  }
+}
+
 // ---- canvas groups and drawing ----
 
 namespace {
