@@ -113,7 +113,6 @@ void AudioSystem::RunAwakePlays() {
 }
 
 void AudioSystem::PreUpdate() {
-  AudioClips::FinishDecodes();  // clips loaded last frame: their samples, before anything plays them
   EnsureDevice();
   ApplyDevicePause();
   RunAwakePlays();
@@ -132,6 +131,7 @@ void AudioSystem::PreUpdate() {
 
 void AudioSystem::LateUpdate() {
   RunAwakePlays();
+  AudioClips::TakeDecoded(frame());  // before the mix is told what to play
   Flush();
 }
 

@@ -1,5 +1,6 @@
 // AudioSystem: the engine service behind every AudioSource. Once per frame it advances the
-// sources by game time (PreUpdate) and hands the mixer the voices to render (LateUpdate).
+// sources by game time (PreUpdate) and hands the mixer the voices to render (LateUpdate), with
+// the samples of any Ogg clip whose decode has finished meanwhile (AudioClips::TakeDecoded).
 // Headless runs use the null device; windowed runs open SDL audio (falling back to the null
 // device, with a warning, when there is no sound card).
 #pragma once

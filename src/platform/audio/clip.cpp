@@ -105,6 +105,9 @@ struct AudioClip::Pending {
   };
   std::future<Result> result;  // its destructor waits for the thread
   std::string label;           // the file, for messages
+  uint64_t sayBy = 0;          // the frame by which what the decode found is said
+  bool taken = false;          // the samples are in; only the message is left
+  std::string warning, error;
 };
 
 namespace {
@@ -112,28 +115,41 @@ void ReportDamage(const std::string& label, const std::string& damage) {
   if (!damage.empty()) Log::Warning("Audio clip " + label + " is damaged (" + damage + "); playing what could be read");
 }
 
-// Clips whose decode runs on another thread, oldest first (main thread only).
+// Clips whose decode was started and whose message is not said yet, oldest first (main thread).
 std::vector<std::weak_ptr<AudioClip>>& Decoding() {
   static std::vector<std::weak_ptr<AudioClip>> decoding;
   return decoding;
 }
 }  // namespace
 
-void AudioClip::FinishDecode() const {
-  if (!pending_) return;
-  const std::shared_ptr<Pending> p = std::move(pending_);
-  pending_ = nullptr;
-  Pending::Result r = p->result.get();
+bool AudioClip::TakeDecoded(bool wait) const {
+  Pending& p = *pending_;
+  if (p.taken) return true;
+  if (!wait && p.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  Pending::Result r = p.result.get();
   std::vector<float> samples;
   if (r.pcm) {
-    ReportDamage(p->label, r.pcm->damage);
+    p.warning = std::move(r.pcm->damage);
     samples = std::move(r.pcm->samples);
   } else {
-    Log::Error("Audio clip " + p->label + ": " + r.error + "; it plays as silence");
+    p.error = std::move(r.error);
   }
   // The length the headers gave: a decode that stops short ends in silence.
   samples.resize(size_t(samples_) * size_t(channels_));
   data_ = std::make_shared<std::vector<float>>(std::move(samples));
+  p.taken = true;
+  return true;
+}
+
+bool AudioClip::decoding() const { return pending_ && !pending_->taken; }
+
+void AudioClip::FinishDecode() const {
+  if (!pending_) return;
+  TakeDecoded(true);
+  const std::shared_ptr<Pending> p = std::move(pending_);
+  pending_ = nullptr;
+  ReportDamage(p->label, p->warning);
+  if (!p->error.empty()) Log::Error("Audio clip " + p->label + ": " + p->error + "; it plays as silence");
 }
 
 bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
@@ -194,6 +210,7 @@ AudioClipPtr AudioClips::DecodeOffTheFrame(const std::vector<uint8_t>& bytes, co
       AudioClipPtr clip = AudioClip::Shell(name, frames, stream->channels(), stream->frequency(), {});
       auto pending = std::make_shared<AudioClip::Pending>();
       pending->label = label;
+      pending->sayBy = World::Current()->frameCount() + kDecodeFrames;
       auto job = [s = std::move(stream)] {
         AudioClip::Pending::Result r;
         r.pcm = s->Decode(&r.error);
@@ -214,11 +231,17 @@ AudioClipPtr AudioClips::DecodeOffTheFrame(const std::vector<uint8_t>& bytes, co
   return Decode(bytes, name, label);
 }
 
-void AudioClips::FinishDecodes() {
-  std::vector<std::weak_ptr<AudioClip>> batch;
-  batch.swap(Decoding());
-  for (auto& w : batch)
-    if (auto clip = w.lock()) clip->FinishDecode();
+void AudioClips::TakeDecoded(uint64_t frame) {
+  std::erase_if(Decoding(), [frame](const std::weak_ptr<AudioClip>& w) {
+    AudioClipPtr clip = w.lock();
+    if (!clip || !clip->pending_) return true;  // gone, or finished by a read
+    if (frame < clip->pending_->sayBy) {
+      clip->TakeDecoded(false);
+      return false;
+    }
+    clip->FinishDecode();
+    return true;
+  });
 }
 
 AudioClipPtr AudioClips::Load(const std::string& path) {

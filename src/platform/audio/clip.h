@@ -9,9 +9,11 @@
 // with AudioClip::Create.
 //
 // Ogg files (the music) decode on a thread of their own, so loading a scene does not wait for
-// them: the clip's shape is read from the file's headers at once, and its samples are taken
-// over at the start of the next frame (AudioClips::FinishDecodes, from the audio service), or
-// sooner by anything that reads them. Until then the clip plays as silence.
+// them: the clip's shape is read from the file's headers at once. The audio service takes the
+// samples over in the first frame that finds the decode done (AudioClips::TakeDecoded); until
+// then the clip plays as silence. What the decode found wrong is said kDecodeFrames frames
+// after the load (waiting for the decode if need be) or at the first read of the samples, so
+// the log is the same whatever the thread's speed.
 #pragma once
 
 #include <cstdint>
@@ -60,8 +62,8 @@ class AudioClip {
 
   /// The current sample buffer, shared with the mixer; empty while the clip is decoding.
   std::shared_ptr<const std::vector<float>> buffer() const { return data_; }
-  /// True while the samples are still being decoded on another thread.
-  bool decoding() const { return pending_ != nullptr; }
+  /// True until the samples of a decode on another thread are taken over.
+  bool decoding() const;
   /// Waits for the decode, if any, and takes its samples over (main thread). Logs the damage
   /// the decode found, naming the file.
   void FinishDecode() const;
@@ -70,6 +72,8 @@ class AudioClip {
   friend struct AudioClips;
   struct Pending;
   AudioClip() = default;
+  /// Takes the decoded samples over; without `wait`, only when the decode is done. False when not.
+  bool TakeDecoded(bool wait) const;
   static std::shared_ptr<AudioClip> Shell(const std::string& name, int samples, int channels, int frequency,
                                           std::vector<float> data);
   std::string name_;
@@ -98,9 +102,12 @@ struct AudioClips {
   static AudioClipPtr FindById(uint64_t id);
   /// Decodes bytes into a clip named `name`; on failure logs one error "<label>: <fault>".
   static AudioClipPtr Decode(std::span<const uint8_t> bytes, const std::string& name, const std::string& label);
-  /// Takes over the samples of every clip whose decode was started before (the audio service
-  /// calls it at the start of each frame), waiting for any decode still running.
-  static void FinishDecodes();
+  /// Frames after its load by which a clip decoding on another thread says what the decode
+  /// found, waiting for it if need be (half a second at 60 frames a second).
+  static constexpr uint64_t kDecodeFrames = 30;
+  /// Takes over the samples of the decodes that are done, and finishes those loaded
+  /// kDecodeFrames before `frame` (the audio service calls it each frame, before the mix).
+  static void TakeDecoded(uint64_t frame);
 
   /// Frees the world's cached clips that nothing else holds.
   static void UnloadUnused();

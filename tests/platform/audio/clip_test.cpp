@@ -337,14 +337,15 @@ TEST_F(AudioClipsLoad, AnOggClipKnowsItsShapeAtOnceAndItsSamplesByTheNextFrame) 
   const auto want = DecodeAudio(Bytes(ReadAll(dir / "audio/Tone.ogg")), &err);
   ASSERT_TRUE(want) << err;
   w->Sys<AudioSystem>();
-  // Two ways the samples are taken over: the next frame's start, or a read before it.
+  // Two ways the samples are taken over: by the frames after the load (by kDecodeFrames at
+  // the latest), or by a read.
   struct Case {
     const char* name;
     void (*take)(World&, AudioClip&, std::vector<float>&);
   } cases[] = {
-      {"next frame",
+      {"frames",
        [](World& w, AudioClip& c, std::vector<float>& got) {
-         w.Step(1.f / 60);
+         for (uint64_t f = 0; f < AudioClips::kDecodeFrames; ++f) w.Step(1.f / 60);
          EXPECT_FALSE(c.decoding());
          got = *c.buffer();
        }},
@@ -377,7 +378,8 @@ TEST_F(AudioClipsLoad, AClipStillDecodingPlaysAsSilenceThenFromItsGameTime) {
   std::vector<float> out(512, 1.f);
   sys->MixOffline(out.data(), 256);
   EXPECT_EQ(out, std::vector<float>(512, 0.f)) << "nothing to play yet";
-  w->Step(1.f / 60);
+  for (uint64_t f = 0; f < AudioClips::kDecodeFrames; ++f) w->Step(1.f / 60);
+  ASSERT_FALSE(src->clip()->decoding());
   sys->MixOffline(out.data(), 256);
   float loudest = 0;
   for (float v : out) loudest = std::max(loudest, std::fabs(v));
@@ -392,4 +394,35 @@ TEST_F(AudioClipsLoad, ADamagedOggIsDecodedAtOnceSoItsWarningComesWithTheLoad) {
   ASSERT_TRUE(clip) << "what could be read plays";
   EXPECT_FALSE(clip->decoding());
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "Tail.ogg is damaged")) << "said at load, naming the file";
+}
+
+TEST_F(AudioClipsLoad, WhatTheDecodeFindsIsSaidAFixedNumberOfFramesAfterTheLoad) {
+  // noise.ogg holds three pages of sound; one byte of the middle one's body changed: the page
+  // walk passes it, the decoder finds a gap there and plays the others.
+  auto bytes = ReadAll(fs::path(ZS_SOURCE_DIR) / "tests/platform/audio/data/noise.ogg");
+  std::vector<size_t> pages;
+  for (size_t at = 0; at + 4 <= bytes.size(); ++at)
+    if (std::memcmp(bytes.data() + at, "OggS", 4) == 0) pages.push_back(at);
+  ASSERT_EQ(pages.size(), 5u) << "two header pages, three of sound";
+  bytes[pages[3] + 27 + bytes[pages[3] + 26] + 10] ^= 0x5A;
+  WriteFile(dir / "audio/Gap.ogg", bytes);
+  w->Sys<AudioSystem>();
+  auto said = [] { return Log::Contains(LogLevel::Warning, "Gap.ogg is damaged"); };
+
+  auto clip = AudioClips::Load("audio/Gap");
+  ASSERT_TRUE(clip);
+  for (uint64_t f = 1; f < AudioClips::kDecodeFrames; ++f) {
+    w->Step(1.f / 60);
+    ASSERT_FALSE(said()) << "frame " << f << ": not before its frame, however fast the decode";
+  }
+  w->Step(1.f / 60);
+  EXPECT_TRUE(said()) << "and then without fail";
+
+  // A read says it at once.
+  AudioClips::Clear();
+  Log::Clear();
+  clip = AudioClips::Load("audio/Gap");
+  std::vector<float> first(2);
+  ASSERT_TRUE(clip->GetData(first, 0));
+  EXPECT_TRUE(said());
 }
