@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/pause_log_device.h"
 #include "platform/trace/trace.h"
 
 using namespace zs;
@@ -85,26 +86,11 @@ TEST(AudioDevice, SdlDeviceRendersAndTracesLikeTheNullDevice) {
 }
 #endif
 
-namespace {
-class FakeDevice final : public AudioDevice {
- public:
-  explicit FakeDevice(std::vector<bool>* log) : log_(log) {}
-  bool Open(Mixer&) override { return true; }
-  void Close() override {}
-  void SetPaused(bool p) override { log_->push_back(p); }
-  int rate() const override { return 48000; }
-  std::string name() const override { return "fake"; }
-
- private:
-  std::vector<bool>* log_;
-};
-}  // namespace
-
 TEST(AudioDevice, FollowsTheWorldPauseAndFreezesSourceTime) {
   World w;
   std::vector<bool> pauses;
   auto* sys = w.Sys<AudioSystem>();
-  sys->UseDevice(std::make_unique<FakeDevice>(&pauses));
+  sys->UseDevice(std::make_unique<test::PauseLogDevice>(&pauses));
   auto* s = GameObject::Create("Music")->AddComponent<AudioSource>();
   s->clip(Tone("Song", 22050));
   s->loop(true);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/pause_log_device.h"
 
 using namespace zs;
 
@@ -283,25 +284,9 @@ TEST_F(MixerTest, APauseUndoneMidFadeTurnsBackFromWhereItIs) {
   EXPECT_NEAR(up.back(), 0.5f, 1e-6);
 }
 
-namespace {
-// A device the test pulls by hand, as the device thread would; logs its pause calls.
-class PulledDevice final : public AudioDevice {
- public:
-  explicit PulledDevice(std::vector<bool>* log) : log_(log) {}
-  bool Open(Mixer&) override { return true; }
-  void Close() override {}
-  void SetPaused(bool p) override { log_->push_back(p); }
-  int rate() const override { return kRate; }
-  std::string name() const override { return "pulled"; }
-
- private:
-  std::vector<bool>* log_;
-};
-}  // namespace
-
 TEST_F(MixerTest, TheDeviceStopsOnlyAfterTheFadeHasPlayed) {
   std::vector<bool> pauses;
-  sys->UseDevice(std::make_unique<PulledDevice>(&pauses));
+  sys->UseDevice(std::make_unique<test::PauseLogDevice>(&pauses));
   auto* s = Source("Hum");
   s->clip(Dc("Dc", kRate, 0.5f));
   s->loop(true);
