@@ -1,12 +1,18 @@
 // One frame of 200 skeletons of 30 bones: state update, apply (bezier rotate, translate and
 // scale on every bone) and world transforms. Target: < 1 ms per frame (median).
+// BM_SkeletonObjects: the same skeletons as scene objects, each with the game's animation
+// control and sound player beside it, stepped by the world (what the listeners add per frame).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/stb_sound_player.h"
+#include "components/spine_controll.h"
+#include "platform/core/world.h"
 #include "platform/skeleton/animation_state.h"
+#include "platform/skeleton/skeleton_animation.h"
 
 using namespace zs;
 
@@ -55,6 +61,35 @@ void BM_Skeletons200x30(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_Skeletons200x30)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_SkeletonObjects(benchmark::State& st) {
+  std::string err;
+  std::shared_ptr<const SkeletonData> data = SkeletonJson::Read(MakeSkeletonJson(30), nullptr, "bench.json", &err);
+  if (!data) {
+    st.SkipWithError(err.c_str());
+    return;
+  }
+  World w;
+  for (int i = 0; i < 200; ++i) {
+    auto* go = GameObject::Create("S" + std::to_string(i));
+    auto* sa = go->AddComponent<SkeletonAnimation>();
+    sa->animationName = "Idle";
+    sa->loop = true;
+    sa->InitializeWith(data);
+    if (st.range(0)) {
+      go->AddComponent<SpineControll>();
+      go->AddComponent<StbSoundPlayer>();
+    }
+  }
+  w.Step(1.f / 60);
+  for (auto _ : st) w.Step(1.f / 60);
+}
+BENCHMARK(BM_SkeletonObjects)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -49,6 +49,12 @@ void StbSoundPlayerBase::SetupEvent() {
   if (m_Listening) return;
   m_Listening = true;
   Listen();
+  // A skeleton rebuilt after set-up (asset set late) gets a new state to listen to.
+  auto follow = [this](SkeletonPlayer* p, Listened& listened) {
+    if (p) listened.rebuiltId = p->stateRebuilt.Add(Bind<SkeletonPlayer&>(this, [this](SkeletonPlayer&) { Listen(); }));
+  };
+  follow(p_skeAnim.get(), m_Listened);
+  follow(ExtraPlayer(), m_ListenedExtra);
   OnSetup();
 }
 
@@ -74,6 +80,7 @@ void StbSoundPlayerBase::OnDestroy() {
   // Leave only the states joined: one rebuilt since may have given the same id to another.
   auto leave = [](SkeletonPlayer* p, Listened& listened) {
     if (p && p->state() && p->state()->serial() == listened.serial) p->state()->RemoveListener(listened.id);
+    if (p && listened.rebuiltId) p->stateRebuilt.Remove(listened.rebuiltId);
     listened = {};
   };
   leave(p_skeAnim.get(), m_Listened);
@@ -87,8 +94,6 @@ void StbSoundPlayerBase::OnAnimationStart(const std::string& name) {
 }
 
 void StbSoundPlayerBase::Update() {
-  // A skeleton rebuilt after set-up (asset set late) gets a new state to listen to.
-  if (m_Listening) Listen();
   for (auto& [name, c] : m_AudioConstraintDic) {
     AudioSource* src = c.m_AudioSource.get();
     if (!src) continue;

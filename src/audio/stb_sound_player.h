@@ -127,6 +127,7 @@ class StbSoundPlayerBase : public zs::Component {
   struct Listened {
     uint64_t serial = 0;
     int id = 0;
+    int rebuiltId = 0;  // subscription to the player's stateRebuilt; 0: none
   };
   Listened m_Listened, m_ListenedExtra;
 };

@@ -25,11 +25,9 @@ void SpineControll::Awake() {
 
 void SpineControll::Start() {
   m_Started = true;
-  Listen();
-}
-
-void SpineControll::Update() {
-  // A skeleton rebuilt since the last look (asset reloaded) has a new state to listen to.
+  // A skeleton rebuilt later (asset reloaded) has a new state to listen to.
+  if (SkeletonPlayer* p = Player())
+    m_RebuiltId = p->stateRebuilt.Add(Bind<SkeletonPlayer&>(this, [this](SkeletonPlayer&) { Listen(); }));
   Listen();
 }
 
@@ -38,7 +36,9 @@ void SpineControll::OnDestroy() {
   // skipped). Only the state the listener joined: a later one may reuse its id for another.
   SkeletonPlayer* p = Player();
   if (p && p->state() && p->state()->serial() == m_ListenedSerial) p->state()->RemoveListener(m_ListenerId);
+  if (p && m_RebuiltId) p->stateRebuilt.Remove(m_RebuiltId);
   m_ListenedSerial = 0;
+  m_RebuiltId = 0;
 }
 
 SkeletonPlayer* SpineControll::Player() const {

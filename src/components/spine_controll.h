@@ -64,9 +64,9 @@ class SpineControll : public zs::Component {
   /// given its own copy first.
   void ChangeRenderMatsProperty(zs::StencilComp stencilCompare);
 
+  bool WantsUpdate() const override { return false; }
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
   /// The skeleton player (world or UI) on this object, or null.
@@ -83,6 +83,7 @@ class SpineControll : public zs::Component {
   zs::Callback<std::string> m_Action;
   uint64_t m_ListenedSerial = 0;  // serial of the state the listener joined; 0: none
   int m_ListenerId = 0;
+  int m_RebuiltId = 0;  // our subscription to the player's stateRebuilt; 0: none
   bool m_Started = false;
   std::string m_TriedAsset;
 };

@@ -309,6 +309,13 @@ TEST_F(SoundPlayerTest, ASkeletonRebuiltAfterAFailedReloadIsStillHeard) {
   StepSeconds(0.2f);
   EXPECT_EQ(othersHeard, 2);
   EXPECT_EQ(Starts("Drum"), 0);
+
+  // Gone, it follows no further rebuild either.
+  EXPECT_EQ(skel->stateRebuilt.size(), 0u);
+  skel->InitializeWith(PageData());
+  skel->state()->SetAnimation(0, "Other", false);
+  StepSeconds(0.2f);
+  EXPECT_EQ(Starts("Drum"), 0);
   Log::SetStderrEnabled(true);
 }
 

@@ -537,6 +537,28 @@ TEST(SpineControllLifetime, ASkeletonRebuiltAfterAFailedReloadIsHeardAndLeftClea
   Log::SetStderrEnabled(true);
 }
 
+// A rebuilt skeleton is heard without any call through the control (nothing asks it to look),
+// and once the control is gone a rebuild no longer reaches it.
+TEST(SpineControllLifetime, ARebuildIsHeardAtOnceAndNotAfterTheControlIsGone) {
+  World w;
+  auto* hero = MakeHero();
+  auto* ctl = hero->gameObject()->AddComponent<SpineControll>();
+  w.Step(0);
+  std::vector<std::string> heard;
+  ctl->p_Action(Bind<std::string>(ctl, [&](std::string n) { heard.push_back(n); }));
+  hero->animationName = "Wave";
+  hero->InitializeWith(comp_test::HeroData());
+  for (int i = 0; i < 20; ++i) w.Step(1.f / 60);
+  EXPECT_EQ(heard, std::vector<std::string>{"Wave"});
+
+  Destroy(ctl);
+  w.Step(1.f / 60);
+  EXPECT_EQ(hero->stateRebuilt.size(), 0u);
+  hero->InitializeWith(comp_test::HeroData());
+  for (int i = 0; i < 20; ++i) w.Step(1.f / 60);
+  EXPECT_EQ(heard.size(), 1u);
+}
+
 TEST(SpineControllUi, DrivesAUiSkeletonToo) {
   World w;
   auto* go = GameObject::Create("Icon", nullptr, true);

@@ -34,6 +34,7 @@ void SkeletonPlayer::InitializeWith(SkeletonDataPtr data) {
   if (!initialSkinName.empty() && skeleton_->SetSkin(initialSkinName)) skeleton_->SetSlotsToSetupPose();
   if (!animationName.empty()) state_->SetAnimation(0, animationName, loop);
   skeleton_->UpdateWorldTransform();
+  stateRebuilt.Invoke(*this);
 }
 
 void SkeletonPlayer::EnsureInitialized() {

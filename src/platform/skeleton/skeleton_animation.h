@@ -100,6 +100,10 @@ class SkeletonPlayer {
   Hook<SkeletonPlayer&> updateLocal;
   /// After world transforms: bone-follow sets local values; world transforms are then recomputed.
   Hook<SkeletonPlayer&> updateWorld;
+  /// After the skeleton and its state were built anew (Initialize, InitializeWith): listeners
+  /// of the old state join the new one here. Join with Bind(listener, ...), so a listener that
+  /// dies is dropped; leave with Remove in its OnDestroy.
+  Hook<SkeletonPlayer&> stateRebuilt;
 
   /// Runs the frame pipeline for `dt` seconds of game time.
   void Advance(float dt);

@@ -209,3 +209,27 @@ TEST_F(SkeletonComponentTest, GraphicPlaysInsideACanvasTree) {
   g->Populate(list, UIDrawContext{});
   EXPECT_EQ(list.items().size(), 3u);
 }
+
+// Listeners of a skeleton's state learn of a rebuild from the component itself, once per
+// rebuild, and only while they live.
+TEST_F(SkeletonComponentTest, StateRebuiltReachesLiveListenersOncePerRebuild) {
+  auto* sa = MakeFruit();
+  auto* listener = GameObject::Create("Listener");
+  std::vector<uint64_t> heard;  // serial of the state each notice found
+  sa->stateRebuilt.Add(
+      Bind<SkeletonPlayer&>(listener, [&](SkeletonPlayer& p) { heard.push_back(p.state()->serial()); }));
+
+  sa->Initialize();  // already built from this asset: nothing new
+  EXPECT_TRUE(heard.empty());
+  sa->Initialize(true);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard.back(), sa->state()->serial());
+  sa->InitializeWith(sa->skeletonData());
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard.back(), sa->state()->serial());
+
+  Destroy(listener);
+  sa->Initialize(true);
+  EXPECT_EQ(heard.size(), 2u) << "a destroyed listener hears nothing";
+  EXPECT_EQ(sa->stateRebuilt.size(), 0u) << "and its subscription is dropped";
+}
