@@ -4,6 +4,7 @@
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/routine/routine.h"
+#include "platform/trace/trace.h"
 
 using namespace zs;
 
@@ -280,14 +281,25 @@ SpriteMaskCus* SpriteMaskCus::updateFor(Transform* t) {
 // ---- stamping ----
 
 void SpriteMaskCus::updateSprites(Transform* t) {
-  if (parentStencilId)
-    doUpdateSprite(t, StencilComp::Equal, *parentStencilId);
-  else
-    doUpdateSprite(t, isActiveAndEnabled() ? StencilComp::Equal : StencilComp::Always, _stencilId);
+  const StencilComp comp = parentStencilId || isActiveAndEnabled() ? StencilComp::Equal : StencilComp::Always;
+  const int stencil = parentStencilId ? *parentStencilId : _stencilId;
+  const int stamped = doUpdateSprite(t, comp, stencil);
+  // One line per stamping (masks stamp on start, enable, disable and when asked, never per
+  // frame): the mask's own value and level, then what its renderers were given. A nested mask
+  // met on the way traces its own line.
+  TraceEvent("mask")
+      .Str("obj", gameObject()->name())
+      .Int("stencil", _stencilId)
+      .Int("level", _level)
+      .Int("comp", int(comp))
+      .Int("ref", stencil)
+      .Int("sprites", stamped)
+      .Emit();
 }
 
-void SpriteMaskCus::doUpdateSprite(Transform* t, StencilComp comp, int stencil) {
-  if (!t) return;
+int SpriteMaskCus::doUpdateSprite(Transform* t, StencilComp comp, int stencil) {
+  if (!t) return 0;
+  int stamped = 0;
   SpriteMaskCus* mask = MaskOf(t->gameObject());
   if (!mask) {
     if (Renderer* r = t->gameObject()->GetComponent<Renderer>()) {
@@ -299,14 +311,16 @@ void SpriteMaskCus::doUpdateSprite(Transform* t, StencilComp comp, int stencil) 
       m->renderQueue(spriteRenderQueue());
       m->SetInt(STR_STENCIL, stencil);
       m->SetInt(STR_STENCIL_COMPARISON, int(comp));
+      ++stamped;
     }
   } else if (mask != this && Enabled(mask)) {
     mask->update();  // it stamps its own subtree
-    return;
+    return 0;
   }
   // A copy: the list may change if a stamped mask re-parents nothing, but keep it safe.
   std::vector<Transform*> children = t->children();
-  for (Transform* c : children) doUpdateSprite(c, comp, stencil);
+  for (Transform* c : children) stamped += doUpdateSprite(c, comp, stencil);
+  return stamped;
 }
 
 void SpriteMaskCus::clearChildsMaterial(Transform* t) {

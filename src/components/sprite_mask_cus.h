@@ -93,7 +93,8 @@ class SpriteMaskCus : public zs::Component {
   void udpateMeshSize();
   void updateMask();
   void updateSprites(zs::Transform* t);
-  void doUpdateSprite(zs::Transform* t, zs::StencilComp comp, int stencil);
+  /// Stamps the renderers of t's subtree down to the next enabled mask; returns how many.
+  int doUpdateSprite(zs::Transform* t, zs::StencilComp comp, int stencil);
   void clearChildsMaterial(zs::Transform* t);
   static int getId(int level);
   /// The object's first renderer (the mask's own drawing once the type is applied).

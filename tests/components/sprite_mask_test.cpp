@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/render/draw.h"
+#include "platform/trace/trace.h"
 
 using namespace zs;
 
@@ -127,6 +128,44 @@ TEST_F(MaskTest, SwitchingAMaskOffFreesItsValueAndHandsItsSpritesOver) {
   // A whole object switched off frees its value too (nothing re-stamped: nothing is drawn).
   other->gameObject()->SetActive(false);
   EXPECT_FALSE(SpriteMaskCus::stencilIds[129]);
+}
+
+// Every stamping is one trace line: the mask's value and level, then the comparison, value and
+// number of renderers it gave its sprites. Nothing is traced while nothing changes.
+TEST_F(MaskTest, EachStampingIsTracedOnceWithWhatItGave) {
+  Trace::CaptureInMemory(true);
+  Trace::ClearLines();
+  auto masks = [] {
+    std::vector<std::string> out;
+    for (const std::string& l : Trace::Lines())
+      if (auto at = l.find("\"ev\":\"mask\""); at != std::string::npos) out.push_back(l.substr(at));
+    return out;
+  };
+  auto* root = Mask("Root");
+  Sprite("A", root->gameObject());
+  Sprite("B", root->gameObject());
+  auto* child = Mask("Child", root->gameObject());
+  Sprite("C", child->gameObject());
+  w.Step(1.f / 60);
+  const std::string rootLine = R"("ev":"mask","obj":"Root","stencil":128,"level":0,"comp":3,"ref":128,"sprites":2})";
+  const std::string childLine = R"("ev":"mask","obj":"Child","stencil":64,"level":1,"comp":3,"ref":64,"sprites":1})";
+  // The root meets the child on its way down and has it stamp its own subtree (before the
+  // child's first run has given it a value); the child's own first run stamps again.
+  const auto first = masks();
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(first[0].rfind(R"("ev":"mask","obj":"Child",)", 0), 0u);
+  EXPECT_EQ(first[1], rootLine);
+  EXPECT_EQ(first[2], childLine);
+
+  Trace::ClearLines();
+  for (int i = 0; i < 10; ++i) w.Step(1.f / 60);
+  EXPECT_TRUE(masks().empty()) << "no stamping per frame";
+
+  child->enabled(false);  // hands its sprite to the root's value
+  EXPECT_EQ(masks(), std::vector<std::string>{
+                         R"("ev":"mask","obj":"Child","stencil":0,"level":1,"comp":3,"ref":128,"sprites":1})"});
+  Trace::CaptureInMemory(false);
+  Trace::ClearLines();
 }
 
 TEST_F(MaskTest, ClippedRenderersWithoutAStencilGetTheMasksOwnMaterial) {
