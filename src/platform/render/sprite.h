@@ -63,9 +63,13 @@ class Renderer : public Component, public Drawable {
   void OnEnable() override;
   void OnDisable() override;
 
-  /// The material shared with others (changing it affects every renderer using it).
+  /// The material shared with others (changing it affects every renderer using it). Setting
+  /// one gives up this renderer's own copy: the next material() clones the new one.
   MaterialPtr sharedMaterial() const { return material_; }
-  void sharedMaterial(MaterialPtr m) { material_ = std::move(m); }
+  void sharedMaterial(MaterialPtr m) {
+    material_ = std::move(m);
+    ownMaterial_ = false;
+  }
   /// This renderer's own material: cloned from the shared one on first access.
   MaterialPtr material();
   void material(MaterialPtr m) { material_ = std::move(m); }

@@ -73,15 +73,15 @@ void SkeletonAnimation::Submit(DrawList& list) {
   p.material = material_;
   if (maskInteraction != SpriteMaskInteraction::None) {
     // A stencil-testing copy of the material, rebuilt when the interaction or the base changes.
-    const Material* base = material_.get();
-    if (!maskMaterial_ || maskMaterialFor_ != maskInteraction || maskMaterialBase_ != base) {
+    const bool sameBase = !maskMaterialBase_.owner_before(material_) && !material_.owner_before(maskMaterialBase_);
+    if (!maskMaterial_ || maskMaterialFor_ != maskInteraction || !sameBase) {
       maskMaterial_ = material_ ? material_->Clone() : Material::Default()->Clone();
       maskMaterial_->SetFloat("_Stencil", 1);
       maskMaterial_->SetFloat(
           "_StencilComp", float(maskInteraction == SpriteMaskInteraction::VisibleInsideMask ? StencilComp::LessEqual
                                                                                             : StencilComp::Greater));
       maskMaterialFor_ = maskInteraction;
-      maskMaterialBase_ = base;
+      maskMaterialBase_ = material_;
     }
     p.material = maskMaterial_;
   }

@@ -138,7 +138,9 @@ class SkeletonAnimation : public Renderer, public SkeletonPlayer {
  private:
   MaterialPtr maskMaterial_;  // stencil-testing copy of the material for the current interaction
   SpriteMaskInteraction maskMaterialFor_ = SpriteMaskInteraction::None;
-  const Material* maskMaterialBase_ = nullptr;
+  // The material the copy was made from, held weakly: compared by owner, so a material made
+  // later where a freed one lived is a new base, not the old one.
+  std::weak_ptr<Material> maskMaterialBase_;
 };
 
 /// Skeleton drawn by a UI canvas in the RectTransform's space (skeleton units = canvas units).

@@ -181,6 +181,28 @@ TEST(SpriteRenderer, SubmitsInLayerOrderAndHonoursSharedMaterials) {
   EXPECT_EQ(rs->list().items().size(), 2u);
 }
 
+// Own copy, then a shared material set again: the copy is given up, so the next own material
+// is cloned from the shared one and changing it leaves the shared one alone.
+TEST(SpriteRenderer, SettingASharedMaterialGivesUpTheOwnCopy) {
+  World w;
+  auto* r = GameObject::Create("R")->AddComponent<SpriteRenderer>();
+  auto* other = GameObject::Create("Other")->AddComponent<SpriteRenderer>();
+  MaterialPtr own = r->material();
+  auto shared = std::make_shared<Material>("SpriteMask/Default");
+  shared->SetFloat("_Stencil", 9);
+  r->sharedMaterial(shared);
+  other->sharedMaterial(shared);
+  EXPECT_EQ(r->sharedMaterial(), shared);
+
+  MaterialPtr again = r->material();
+  EXPECT_NE(again, shared) << "a fresh copy, not the shared material";
+  EXPECT_NE(again, own);
+  EXPECT_EQ(again->GetFloat("_Stencil"), 9) << "copied from the shared one";
+  again->SetFloat("_Stencil", 1);
+  EXPECT_EQ(other->sharedMaterial()->GetFloat("_Stencil"), 9);
+  EXPECT_EQ(r->material(), again) << "then kept";
+}
+
 TEST(Material, StencilPropertiesAndShaderDefaults) {
   Material sprite("Sprites/Default");
   EXPECT_FALSE(sprite.HasProperty("_Stencil"));

@@ -160,6 +160,29 @@ TEST_F(SkeletonComponentTest, SubmitsVisibleSlotsWithStencilForMasks) {
   EXPECT_EQ(list.items().size(), 2u);
 }
 
+// The stencil copy follows the material it was made from. A material made where a freed one
+// lived (the allocator hands the block straight back) is a different base, and must not get
+// the freed one's copy.
+TEST_F(SkeletonComponentTest, MaskCopyFollowsItsBaseMaterialEvenAtAReusedAddress) {
+  auto* sa = MakeFruit();
+  sa->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  auto submitted = [&] {
+    DrawList list;
+    sa->Submit(list);
+    return list.items().empty() ? std::string() : list.items()[0].material->name();
+  };
+  auto named = [](const char* n) { return std::make_shared<Material>("Sprites/Default", n); };
+  sa->sharedMaterial(named("First"));
+  EXPECT_EQ(submitted(), "First");
+  const Material* firstAt = sa->sharedMaterial().get();
+  sa->sharedMaterial(nullptr);  // frees First
+  sa->sharedMaterial(named("Second"));
+  RecordProperty("second_at_first_address", sa->sharedMaterial().get() == firstAt ? "yes" : "no");
+  EXPECT_EQ(submitted(), "Second");
+  sa->sharedMaterial(nullptr);
+  EXPECT_EQ(submitted(), Material::Default()->name()) << "no material: a copy of the default";
+}
+
 TEST_F(SkeletonComponentTest, MissingOrBrokenAssetLogsOnceAndIsSkipped) {
   std::ofstream(dir_ + "/skeletons/broken.json")
       << R"({"skeleton":{"spine":"4.2"},"bones":[{"name":"r","parent":"x"}]})";
