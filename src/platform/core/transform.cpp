@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 
 namespace zs {
 
@@ -74,6 +75,9 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (auto* rt = dynamic_cast<RectTransform*>(this); rt && !worldPositionStays) rt->Sync();
   bool nowActive = gameObject()->activeInHierarchy();
   if (wasActive != nowActive) gameObject()->PropagateActive(nowActive);
+  // Under an object being destroyed it is part of what is destroyed, as a component added to a
+  // dying object is: it goes with its parent rather than outliving it as a new root.
+  if (p && !p->gameObject()->IsAlive() && gameObject()->IsAlive()) gameObject()->world()->Destroy(gameObject());
 }
 
 Transform* Transform::Find(const std::string& path) const {

@@ -41,7 +41,9 @@ class Transform : public Component {
 
   // Hierarchy.
   Transform* parent() const { return parent_; }
-  /// Re-parents; keeps the world position when `worldPositionStays` (the default).
+  /// Re-parents; keeps the world position when `worldPositionStays` (the default). Under an
+  /// object already destroyed (a hook of its teardown, or later in the frame it was destroyed)
+  /// this object is destroyed with it.
   void SetParent(Transform* p, bool worldPositionStays = true);
   int childCount() const { return int(children_.size()); }
   Transform* GetChild(int i) const { return (i >= 0 && i < childCount()) ? children_[i] : nullptr; }

@@ -180,19 +180,22 @@ TEST(ActiveInHierarchy, FollowsEveryChangeOfFlagOrParent) {
   }
 }
 
-// An object parented to a dying object from its destroy hook is left behind when the world
-// frees the parent, and detached without SetParent: it must not keep the value it had below.
-TEST(ActiveInHierarchy, ObjectLeftByADestroyedParent) {
+// An object parented to a dying object from its destroy hook goes with it; what remains keeps
+// consistent values.
+TEST(ActiveInHierarchy, ObjectMadeUnderADestroyedParent) {
   Tree t;
   Ref<GameObject> late;
+  bool made = false;
   t.hook("P")->onDestroy = [&] {
     t["G"]->SetActive(false);
-    late = GameObject::Create("Late", t["P"]->transform());
-    EXPECT_FALSE(late->activeInHierarchy()) << "below the inactive grandparent";
+    GameObject* go = GameObject::Create("Late", t["P"]->transform());
+    made = true;
+    late = go;
+    EXPECT_FALSE(go->activeInHierarchy()) << "below the inactive grandparent";
   };
   Destroy(t["P"]);
   t.w.Step(1.f / 60);
-  ASSERT_TRUE(late) << "not made";
-  EXPECT_EQ(late->activeInHierarchy(), Definition(late.get()));
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(late) << "made under a dying parent, it goes with it";
   ExpectAllConsistent(t.w, "after the flush");
 }

@@ -37,7 +37,7 @@ class Probe : public Component {
 
   void Start() override { Hear("Start"); }
   void Update() override { Hear("Update"); }
-  void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
+  void OnDisable() override { Hear("OnDisable"); }
   void OnDestroy() override { Hear("OnDestroy"); }
   bool HandlesPointer() const override { return true; }
   void OnPointerDown(const PointerEventData&) override { Hear("down"); }
@@ -141,6 +141,54 @@ TEST_F(Lifetime, DestroyHooksThatAddCreateOrDestroyMore) {
   EXPECT_EQ(Count("Other.OnDestroy"), 1);
   EXPECT_EQ(Count("late.OnDestroy"), 0) << "components added to a dying object never wake";
   EXPECT_NE(w.Find("Orphan"), nullptr);
+}
+
+// An object placed under one that is being destroyed (made there, or moved there) goes with
+// it: it never wakes, is gone for every query at once, and is freed in the same flush, instead
+// of surviving as a new root.
+TEST_F(Lifetime, ObjectsPlacedUnderADyingObjectGoWithIt) {
+  struct Case {
+    const char* name;
+    const char* hook;  // "" : right after Destroy, before the flush
+    bool move;         // move an existing object there instead of making one
+  };
+  const Case cases[] = {
+      {"made in OnDisable", "OnDisable", false},  {"made in OnDestroy", "OnDestroy", false},
+      {"made before the flush", "", false},       {"moved there in OnDestroy", "OnDestroy", true},
+      {"moved there before the flush", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_log.clear();
+    Probe* parent = MakeProbe("Parent");
+    Probe* mover = MakeProbe("Mover");
+    Step();
+    Ref<GameObject> placed;
+    auto place = [&](Probe* self) {
+      if (c.move) {
+        mover->transform()->SetParent(self->transform());
+        placed = mover->gameObject();
+      } else {
+        placed = MakeProbe("Late", self->transform())->gameObject();
+      }
+    };
+    if (*c.hook) {
+      parent->when = c.hook;
+      parent->act = place;
+    }
+    Destroy(parent->gameObject());
+    if (!*c.hook) {
+      place(parent);
+      EXPECT_FALSE(placed) << "dead at once";
+    }
+    Step();
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(w.Find("Late"), nullptr);
+    EXPECT_EQ(Count("Late.Update"), 0);
+    if (c.move) EXPECT_EQ(Count("Mover.OnDestroy"), 1);
+    for (GameObject* go : w.Roots()) Destroy(go);
+    Step();
+  }
 }
 
 TEST_F(Lifetime, DestroyTwiceAndInEveryOrder) {
