@@ -34,13 +34,17 @@ std::string MakeSkeletonJson(int bones) {
   return R"({"skeleton":{"spine":"4.2.0"},"bones":[)" + b + R"(],"animations":{"Idle":{"bones":{)" + tl + "}}}}";
 }
 
-void BM_Skeletons200x30(benchmark::State& st) {
+// 30 bones; null (the run marked skipped) when the text does not read.
+std::shared_ptr<const SkeletonData> BenchData(benchmark::State& st) {
   std::string err;
   std::shared_ptr<const SkeletonData> data = SkeletonJson::Read(MakeSkeletonJson(30), nullptr, "bench.json", &err);
-  if (!data) {
-    st.SkipWithError(err.c_str());
-    return;
-  }
+  if (!data) st.SkipWithError(err.c_str());
+  return data;
+}
+
+void BM_Skeletons200x30(benchmark::State& st) {
+  std::shared_ptr<const SkeletonData> data = BenchData(st);
+  if (!data) return;
   struct Inst {
     std::unique_ptr<Skeleton> sk;
     std::unique_ptr<AnimationState> state;
@@ -63,12 +67,8 @@ void BM_Skeletons200x30(benchmark::State& st) {
 BENCHMARK(BM_Skeletons200x30)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_SkeletonObjects(benchmark::State& st) {
-  std::string err;
-  std::shared_ptr<const SkeletonData> data = SkeletonJson::Read(MakeSkeletonJson(30), nullptr, "bench.json", &err);
-  if (!data) {
-    st.SkipWithError(err.c_str());
-    return;
-  }
+  std::shared_ptr<const SkeletonData> data = BenchData(st);
+  if (!data) return;
   World w;
   for (int i = 0; i < 200; ++i) {
     auto* go = GameObject::Create("S" + std::to_string(i));

@@ -207,6 +207,13 @@ struct FieldCodec<Ref<T>> {
     std::string path = v.asString();
     std::string where = ctx.where;
     ctx.deferred.push_back([&out, path, where, &ctx] {
+      // Resolved after the whole file is read: errors name the field they came from.
+      auto fail = [&](const std::string& why) {
+        std::string saved = ctx.where;
+        ctx.where = where;
+        ctx.Error(why);
+        ctx.where = saved;
+      };
       if constexpr (std::is_base_of_v<Component, T>) {
         if (auto* exact = dynamic_cast<T*>(ctx.ResolveHandle(path))) {
           out = exact;
@@ -215,10 +222,7 @@ struct FieldCodec<Ref<T>> {
       }
       GameObject* go = ctx.ResolveObject(path);
       if (!go) {
-        std::string saved = ctx.where;
-        ctx.where = where;
-        ctx.Error("reference \"" + path + "\" names no object");
-        ctx.where = saved;
+        fail("reference \"" + path + "\" names no object");
         out = nullptr;
         return;
       }
@@ -226,12 +230,7 @@ struct FieldCodec<Ref<T>> {
         out = go;
       else if constexpr (std::is_base_of_v<Component, T>) {
         T* c = go->GetComponent<T>();
-        if (!c) {
-          std::string saved = ctx.where;
-          ctx.where = where;
-          ctx.Error("object \"" + path + "\" has no component of the referenced type");
-          ctx.where = saved;
-        }
+        if (!c) fail("object \"" + path + "\" has no component of the referenced type");
         out = c;
       }
     });

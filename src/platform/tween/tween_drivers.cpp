@@ -25,42 +25,21 @@ float& Axis(Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 float& Axis(Vec2& v, int i) { return i == 0 ? v.x : v.y; }
 
 // ---- properties ----
-struct WorldPos {
-  using Host = Transform;
-  using Value = Vec3;
-  static Vec3 Get(Transform* t) { return t->position(); }
-  static void Set(Transform* t, Vec3 v) { t->position(v); }
+// A value of a transform read and written through its accessor pair. Each property is a
+// type of its own, so the inspector can name what a tween drives.
+template <class H, class V, V (H::*Getter)() const, void (H::*Setter)(V)>
+struct Prop {
+  using Host = H;
+  using Value = V;
+  static V Get(H* t) { return (t->*Getter)(); }
+  static void Set(H* t, V v) { (t->*Setter)(v); }
 };
-struct LocalPos {
-  using Host = Transform;
-  using Value = Vec3;
-  static Vec3 Get(Transform* t) { return t->localPosition(); }
-  static void Set(Transform* t, Vec3 v) { t->localPosition(v); }
-};
-struct LocalScale {
-  using Host = Transform;
-  using Value = Vec3;
-  static Vec3 Get(Transform* t) { return t->localScale(); }
-  static void Set(Transform* t, Vec3 v) { t->localScale(v); }
-};
-struct WorldEuler {
-  using Host = Transform;
-  using Value = Vec3;
-  static Vec3 Get(Transform* t) { return t->eulerAngles(); }
-  static void Set(Transform* t, Vec3 v) { t->eulerAngles(v); }
-};
-struct LocalEuler {
-  using Host = Transform;
-  using Value = Vec3;
-  static Vec3 Get(Transform* t) { return t->localEulerAngles(); }
-  static void Set(Transform* t, Vec3 v) { t->localEulerAngles(v); }
-};
-struct AnchorPos {
-  using Host = RectTransform;
-  using Value = Vec2;
-  static Vec2 Get(RectTransform* t) { return t->anchoredPosition(); }
-  static void Set(RectTransform* t, Vec2 v) { t->anchoredPosition(v); }
-};
+struct WorldPos : Prop<Transform, Vec3, &Transform::position, &Transform::position> {};
+struct LocalPos : Prop<Transform, Vec3, &Transform::localPosition, &Transform::localPosition> {};
+struct LocalScale : Prop<Transform, Vec3, &Transform::localScale, &Transform::localScale> {};
+struct WorldEuler : Prop<Transform, Vec3, &Transform::eulerAngles, &Transform::eulerAngles> {};
+struct LocalEuler : Prop<Transform, Vec3, &Transform::localEulerAngles, &Transform::localEulerAngles> {};
+struct AnchorPos : Prop<RectTransform, Vec2, &RectTransform::anchoredPosition, &RectTransform::anchoredPosition> {};
 // One axis of a vector property; the other axes are read fresh at every write, so tweens on
 // different axes of the same property run side by side.
 template <class P, int I>
