@@ -185,7 +185,9 @@ TEST_F(Lifetime, ObjectsPlacedUnderADyingObjectGoWithIt) {
     EXPECT_FALSE(placed);
     EXPECT_EQ(w.Find("Late"), nullptr);
     EXPECT_EQ(Count("Late.Update"), 0);
-    if (c.move) EXPECT_EQ(Count("Mover.OnDestroy"), 1);
+    if (c.move) {
+      EXPECT_EQ(Count("Mover.OnDestroy"), 1);
+    }
     for (GameObject* go : w.Roots()) Destroy(go);
     Step();
   }
