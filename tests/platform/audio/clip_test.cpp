@@ -333,6 +333,9 @@ std::vector<uint8_t> ReadAll(const fs::path& p) {
 }  // namespace
 
 TEST_F(AudioClipsLoad, AnOggClipKnowsItsShapeAtOnceAndItsSamplesByTheNextFrame) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build decodes at once (no decode thread)";
+#endif
   std::string err;
   const auto want = DecodeAudio(Bytes(ReadAll(dir / "audio/Tone.ogg")), &err);
   ASSERT_TRUE(want) << err;
@@ -368,6 +371,9 @@ TEST_F(AudioClipsLoad, AnOggClipKnowsItsShapeAtOnceAndItsSamplesByTheNextFrame) 
 }
 
 TEST_F(AudioClipsLoad, AClipStillDecodingPlaysAsSilenceThenFromItsGameTime) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build decodes at once (no decode thread)";
+#endif
   auto* sys = w->Sys<AudioSystem>();
   sys->UseDevice(std::make_unique<NullAudioDevice>());
   auto* src = GameObject::Create("Music")->AddComponent<AudioSource>();
@@ -397,6 +403,9 @@ TEST_F(AudioClipsLoad, ADamagedOggIsDecodedAtOnceSoItsWarningComesWithTheLoad) {
 }
 
 TEST_F(AudioClipsLoad, WhatTheDecodeFindsIsSaidAFixedNumberOfFramesAfterTheLoad) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the browser build decodes at once (no decode thread)";
+#endif
   // noise.ogg holds three pages of sound; one byte of the middle one's body changed: the page
   // walk passes it, the decoder finds a gap there and plays the others.
   auto bytes = ReadAll(fs::path(ZS_SOURCE_DIR) / "tests/platform/audio/data/noise.ogg");
