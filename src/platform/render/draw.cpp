@@ -167,31 +167,50 @@ bool DrawList::SameState(const DrawItem& a, const DrawItem& b) {
          (a.material == b.material || tint(a) == tint(b));
 }
 
-void DrawList::Batches(int maxTextures, std::vector<Batch>& out, std::vector<uint8_t>& unitOf) const {
+void DrawList::Batches(int maxTextures, std::vector<Batch>& out, std::vector<uint8_t>& unitOf,
+                       const std::vector<uint8_t>* alone) const {
   maxTextures = std::clamp(maxTextures, 1, kBatchTextures);
   out.clear();
   unitOf.resize(items_.size());
   for (size_t i = 0; i < items_.size(); ++i) {
     const DrawItem& it = items_[i];
+    const bool solo = alone && i < alone->size() && (*alone)[i];
     Batch* b = out.empty() ? nullptr : &out.back();
     int unit = -1;
     if (b && SameState(items_[b->begin], it)) {
       for (int u = 0; u < b->textureCount && unit < 0; ++u)
         if (b->textures[u] == it.texture) unit = u;
-      if (unit < 0 && b->textureCount < maxTextures) {
+      if (unit >= 0 && solo && b->textureCount > 1)
+        unit = -1;  // its texture is there, but among others
+      else if (unit < 0 && !solo && !b->single && b->textureCount < maxTextures) {
         unit = b->textureCount++;
         b->textures[unit] = it.texture;
       }
     }
-    if (unit < 0) {  // a new state, or the units are full
+    if (unit < 0) {  // a new state, the units are full, or an item that draws alone
       b = &out.emplace_back();
       b->begin = i;
       b->textureCount = 1;
       b->textures[0] = it.texture;
       unit = 0;
     }
+    b->single = b->single || solo;
     b->end = i + 1;
     unitOf[i] = uint8_t(unit);
+  }
+}
+
+void DrawList::ItemPixels(float worldPixels, std::vector<float>& out) const {
+  out.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& it = items_[i];
+    double twice = 0;  // twice the area, in the item's own units
+    for (uint32_t k = it.firstIndex; k + 3 <= it.firstIndex + it.indexCount && k + 3 <= indices_.size(); k += 3) {
+      const DrawVertex &a = verts_[indices_[k]], &b = verts_[indices_[k + 1]], &c = verts_[indices_[k + 2]];
+      twice += std::fabs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y));
+    }
+    const double scale = it.key.space == DrawSpace::World ? double(worldPixels) * worldPixels : 1.0;
+    out[i] = float(twice / 2 * scale);
   }
 }
 

@@ -119,10 +119,16 @@ class DrawList {
     size_t begin = 0, end = 0;  ///< items [begin, end)
     int textureCount = 0;
     Texture* textures[kBatchTextures] = {};  ///< by unit; null: white
+    bool single = false;                     ///< holds an item drawn alone: takes no other texture
   };
   /// Splits the sorted items into batches of at most `maxTextures` (1..kBatchTextures) textures;
-  /// `unitOf[i]` is the unit of item i's texture within its batch.
-  void Batches(int maxTextures, std::vector<Batch>& out, std::vector<uint8_t>& unitOf) const;
+  /// `unitOf[i]` is the unit of item i's texture within its batch. With `alone` (a flag per
+  /// item), a flagged item shares a draw only with neighbours of its own texture.
+  void Batches(int maxTextures, std::vector<Batch>& out, std::vector<uint8_t>& unitOf,
+               const std::vector<uint8_t>* alone = nullptr) const;
+  /// Screen pixels each item's triangles cover, world items at `worldPixels` pixels a world
+  /// unit, overlaps and the screen's edges not taken off.
+  void ItemPixels(float worldPixels, std::vector<float>& out) const;
   /// Number of draws for the sorted list with kBatchTextures textures a draw.
   size_t BatchCount() const;
   /// True when two items may share a draw apart from their textures.

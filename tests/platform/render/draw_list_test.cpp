@@ -74,6 +74,7 @@ TEST(DrawList, BatchesSpanTexturesAndBreakOnStateOrFullUnits) {
     Subs subs;
     int maxTextures;
     std::vector<int> batchOf, unitOf;
+    std::vector<uint8_t> alone = {};  // items that take no other texture into their draw
   };
   std::vector<Case> cases = {
       {"same texture", {{t[0], nullptr}, {t[0], nullptr}, {t[0], nullptr}}, 8, {0, 0, 0}, {0, 0, 0}},
@@ -96,6 +97,13 @@ TEST(DrawList, BatchesSpanTexturesAndBreakOnStateOrFullUnits) {
       {"ninth texture starts a draw", cycle(9, 10), 8, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1}, {0, 1, 2, 3, 4, 5, 6, 7, 0, 1}},
       {"fewer units where GL has fewer", cycle(3, 5), 2, {0, 0, 1, 1, 2}, {0, 1, 0, 1, 0}},
       {"one unit: one draw per switch", cycle(2, 3), 1, {0, 1, 2}, {0, 0, 0}},
+      {"an item alone shares only its own texture",
+       {{t[0], nullptr}, {t[1], nullptr}, {t[1], nullptr}, {t[1], nullptr}, {t[2], nullptr}, {t[0], nullptr}},
+       8,
+       {0, 0, 1, 1, 2, 2},
+       {0, 1, 0, 0, 0, 1},
+       {0, 0, 1, 0, 0, 0}},
+      {"an item alone after one of its texture among others", cycle(2, 3), 8, {0, 0, 1}, {0, 1, 0}, {0, 0, 1}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,7 +112,7 @@ TEST(DrawList, BatchesSpanTexturesAndBreakOnStateOrFullUnits) {
     list.Sort();
     std::vector<DrawList::Batch> batches;
     std::vector<uint8_t> units;
-    list.Batches(c.maxTextures, batches, units);
+    list.Batches(c.maxTextures, batches, units, c.alone.empty() ? nullptr : &c.alone);
     std::vector<int> batchOf(c.subs.size(), -1), unitOf(units.begin(), units.end());
     for (size_t b = 0; b < batches.size(); ++b)
       for (size_t i = batches[b].begin; i < batches[b].end; ++i) {
@@ -114,10 +122,27 @@ TEST(DrawList, BatchesSpanTexturesAndBreakOnStateOrFullUnits) {
       }
     EXPECT_EQ(batchOf, c.batchOf);
     EXPECT_EQ(unitOf, c.unitOf);
-    if (c.maxTextures == DrawList::kBatchTextures) {
+    if (c.maxTextures == DrawList::kBatchTextures && c.alone.empty()) {
       EXPECT_EQ(list.BatchCount(), batches.size());
     }
   }
+}
+
+TEST(DrawList, ItemPixelsCountWorldItemsAtTheGivenScale) {
+  DrawList list;
+  DrawList::Quad q = UnitQuad();
+  q.p[1] = {2, 0};
+  q.p[2] = {2, 3};
+  q.p[3] = {0, 3};
+  list.AddQuad({}, nullptr, nullptr, q);  // 2 x 3 world units
+  DrawKey screen;
+  screen.space = DrawSpace::Screen;
+  list.AddQuad(screen, nullptr, nullptr, q);  // 2 x 3 pixels
+  std::vector<float> px;
+  list.ItemPixels(10, px);
+  ASSERT_EQ(px.size(), 2u);
+  EXPECT_FLOAT_EQ(px[0], 600);
+  EXPECT_FLOAT_EQ(px[1], 6);
 }
 
 TEST(DrawList, MeshDropsOutOfRangeIndicesAndPartialTriangles) {

@@ -49,6 +49,9 @@ const char* kFragBody[3] = {
     "void main() { float a = (Texel() * vCol).a; oCol = vec4(1.0, 0.0, 1.0, a > 0.0 ? 1.0 : 0.0); }",
 };
 constexpr int kUnitCounts[4] = {1, 2, 4, 8};
+// Screen pixels above which an item draws with one texture a draw (a 128-pixel square):
+// larger, the per-pixel unit test of a batch costs more than the draw call it saves.
+constexpr float kAlonePixels = 128 * 128;
 constexpr size_t kMaxArrayLayerPixels = 512 * 512;  // 1 MB a layer
 constexpr int kArraySlot = 4;                       // units 0: the texture array program
 int UnitSlot(int units) { return units == 0 ? kArraySlot : units <= 1 ? 0 : units <= 2 ? 1 : units <= 4 ? 2 : 3; }
@@ -423,15 +426,25 @@ void GlDevice::DrawFrame(const DrawList& list, const std::vector<Camera*>& camer
   if (makeCurrent) makeCurrent();
   for (uint32_t id : GpuGarbage::Take(ctx_)) glDeleteTextures(1, &id);
   // Batch the frame, and make the programs its batches need; a GL that refuses a
-  // several-texture program gets one texture a draw from then on.
-  list.Batches(std::min(maxUnits_, batchTextures), batches_, itemUnits_);
+  // several-texture program gets one texture a draw from then on. Items covering much of the
+  // screen draw with one texture a draw: the several-texture programs test for the unit at
+  // every pixel, which a software renderer pays as a sample of every unit (the main menu
+  // shaded about four times slower in eight-texture draws), while a draw call more costs little.
+  float worldPixels = 0;
+  for (Camera* cam : cameras)
+    if (cam->orthographicSize() > 0)
+      worldPixels = std::max(worldPixels, cam->viewport().h * float(h) / (2 * cam->orthographicSize()));
+  list.ItemPixels(worldPixels, itemPixels_);
+  alone_.resize(itemPixels_.size());
+  for (size_t i = 0; i < itemPixels_.size(); ++i) alone_[i] = itemPixels_[i] > kAlonePixels;
+  list.Batches(std::min(maxUnits_, batchTextures), batches_, itemUnits_, &alone_);
   for (const DrawList::Batch& b : batches_) {
     const DrawItem& it = list.items()[b.begin];
     int kind = it.shader == ShaderKind::Mask ? 1 : it.shader == ShaderKind::Unknown ? 2 : 0;
     if (ProgramFor(kind, b.textureCount)) continue;
     Log::Error("GL: drawing one texture at a time: " + initError_);
     maxUnits_ = 1;
-    list.Batches(maxUnits_, batches_, itemUnits_);
+    list.Batches(maxUnits_, batches_, itemUnits_, &alone_);
     break;
   }
   ++frame_;

@@ -68,6 +68,8 @@ class GlDevice : public RenderDevice {
   // This frame's batches and the texture unit of each vertex.
   std::vector<DrawList::Batch> batches_;
   std::vector<uint8_t> itemUnits_, vertexUnits_;
+  std::vector<float> itemPixels_;  // screen pixels of each item
+  std::vector<uint8_t> alone_;     // items drawn with one texture a draw
   // Cached state, reset at the start of each frame.
   Program* prog_ = nullptr;
   int activeUnit_ = 0;
