@@ -3,6 +3,7 @@
 #include "audio/audio_mn.h"
 #include "components/spine_controll.h"
 #include "flow/scene_transition.h"
+#include "frame/game_utils.h"
 #include "menus/ui_controll_fruits.h"
 #include "platform/content/fields.h"
 #include "platform/routine/routine.h"
@@ -15,11 +16,6 @@ namespace {
     Messages::Register<IntroFruitsManager>("ClickBtnPlay", &IntroFruitsManager::ClickBtnPlay) &&
     Messages::Register<IntroFruitsManager>("PlayAudioBtn", &IntroFruitsManager::PlayAudioBtn) &&
     Messages::Register<IntroFruitsManager>("SetSkin", &IntroFruitsManager::SetSkin);
-
-Routine AtEndOfFrame(Action action) {
-  co_await EndOfFrame{};
-  action();
-}
 
 AudioMN* Bank() { return AudioMN::Instance(); }
 }  // namespace
@@ -92,7 +88,9 @@ void IntroFruitsManager::LoadSceneMenu() {
   CSceneTransitionManager::LoadSceneWithTransition(SceneMenu, ENumCollection::SceneTransitionType::Fade);
 }
 
-void IntroFruitsManager::WaitFrameCallAction(Action _Action) { StartCoroutine(AtEndOfFrame(std::move(_Action))); }
+void IntroFruitsManager::WaitFrameCallAction(Action _Action) {
+  StartCoroutine(GameUtils::AtEndOfFrame(std::move(_Action)));
+}
 
 void IntroFruitsManager::SetSkin(int _Index) {
   if (SpineControll* spine = m_SpineCtr.get()) spine->ChangeSkin(std::to_string(_Index));

@@ -21,10 +21,6 @@
 using namespace zs;
 
 namespace {
-Routine AtEndOfFrame(Action action) {
-  co_await EndOfFrame{};
-  action();
-}
 /// Delays of the pests run on the manager's routines, as the rest of the activity's steps do;
 /// without a manager (a test fixture) on the asking component.
 void Later(Component* self, float seconds, Action action) {
@@ -160,7 +156,7 @@ void Bird::Fields(FieldList<Bird>& f) { f.add("m_AnimControll", &Bird::m_AnimCon
 
 void Bird::ChangeAnim(ANIM_BIRD _Anim, bool _Loop) {
   std::string name(EnumName(_Anim));
-  StartCoroutine(AtEndOfFrame(Bind(this, [this, name, _Loop] {
+  StartCoroutine(GameUtils::AtEndOfFrame(Bind(this, [this, name, _Loop] {
     if (SpineControll* s = m_AnimControll.get()) s->ChangeAnim(name, _Loop);
   })));
 }
