@@ -103,6 +103,9 @@ struct AudioClip::Pending {
     std::optional<PcmData> pcm;
     std::string error;
   };
+  // A clip freed mid-decode (a scene left at once) waits only for the chunk being decoded.
+  ~Pending() { stop->store(true, std::memory_order_relaxed); }
+  std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
   std::future<Result> result;  // its destructor waits for the thread
   std::string label;           // the file, for messages
   uint64_t sayBy = 0;          // the frame by which what the decode found is said
@@ -211,9 +214,9 @@ AudioClipPtr AudioClips::DecodeOffTheFrame(const std::vector<uint8_t>& bytes, co
       auto pending = std::make_shared<AudioClip::Pending>();
       pending->label = label;
       pending->sayBy = World::Current()->frameCount() + kDecodeFrames;
-      auto job = [s = std::move(stream)] {
+      auto job = [s = std::move(stream), stop = pending->stop] {
         AudioClip::Pending::Result r;
-        r.pcm = s->Decode(&r.error);
+        r.pcm = s->Decode(&r.error, stop.get());
         return r;
       };
       try {

@@ -246,7 +246,7 @@ std::unique_ptr<OggStream> OggStream::Open(std::vector<uint8_t> bytes, std::stri
   return std::unique_ptr<OggStream>(new OggStream(std::move(impl)));
 }
 
-std::optional<PcmData> OggStream::Decode(std::string* error) {
+std::optional<PcmData> OggStream::Decode(std::string* error, const std::atomic<bool>* stop) {
   Impl& m = *impl_;
   const DecodeLimits& limits = m.limits;
   PcmData out;
@@ -257,6 +257,7 @@ std::optional<PcmData> OggStream::Decode(std::string* error) {
   int section = 0, holes = 0;
   int64_t frames = 0;
   for (;;) {
+    if (stop && stop->load(std::memory_order_relaxed)) return Fail(error, "decode given up");
     float** pcm = nullptr;
     long got = ov_read_float(&m.vf, &pcm, 4096, &section);
     if (got == 0) break;

@@ -5,6 +5,7 @@
 // error line, never a crash or an endless loop.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -60,8 +61,9 @@ class OggStream {
   /// Length in sample frames as the stream's last page gives it (0 when it gives none); the
   /// decode of a damaged stream may find fewer.
   int64_t frames() const;
-  /// Decodes every sample, as DecodeOgg does (damage included). Call once.
-  std::optional<PcmData> Decode(std::string* error);
+  /// Decodes every sample, as DecodeOgg does (damage included). Call once. Gives up, with
+  /// `error` set, once `stop` reads true (checked between chunks of a few thousand frames).
+  std::optional<PcmData> Decode(std::string* error, const std::atomic<bool>* stop = nullptr);
 
  private:
   struct Impl;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -369,6 +370,30 @@ TEST_F(AudioClipsLoad, AnOggClipKnowsItsShapeAtOnceAndItsSamplesByTheNextFrame) 
   }
   EXPECT_EQ(ErrorCount(), 0);
 }
+
+#ifndef __EMSCRIPTEN__
+TEST_F(AudioClipsLoad, AnOggDecodeGivesUpWhenAskedToStop) {
+  // A clip freed while its decode runs raises the stop flag, so the free waits for one chunk,
+  // not the whole file.
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "left to run");
+    std::string err;
+    auto stream = OggStream::Open(ReadAll(dir / "audio/Tone.ogg"), &err);
+    ASSERT_TRUE(stream) << err;
+    std::atomic<bool> flag{stop};
+    auto pcm = stream->Decode(&err, &flag);
+    EXPECT_EQ(pcm.has_value(), !stop);
+    if (stop) {
+      EXPECT_EQ(err, "decode given up");
+    }
+  }
+  // And a clip dropped straight after its load goes without a word.
+  { auto clip = AudioClips::Load("audio/Tone"); }
+  AudioClips::Clear();
+  w->Step(1.f / 60);
+  EXPECT_EQ(ErrorCount(), 0);
+}
+#endif
 
 TEST_F(AudioClipsLoad, AClipStillDecodingPlaysAsSilenceThenFromItsGameTime) {
 #ifdef __EMSCRIPTEN__
