@@ -44,10 +44,7 @@ Routine GameUtils::DelayOneFrameCallback(Action callback) {
   callback();
 }
 
-Routine GameUtils::WaitEndFram(Action callback) {
-  co_await EndOfFrame{};
-  callback();
-}
+Routine GameUtils::WaitEndFram(Action callback) { return AtEndOfFrame(std::move(callback)); }
 
 RoutineHandle GameUtils::DelayCallBackGlobal(float delay, Action callback) {
   return Routines::StartGlobal(DelayCallBack(delay, std::move(callback)), CANBEKILLED);
@@ -64,7 +61,7 @@ RoutineHandle GameUtils::WaitForOneFrameCallback(Action callback, const std::str
 }
 
 RoutineHandle GameUtils::WaitEndFrameCallback(Action callback, const std::string& tag) {
-  return Routines::StartGlobal(WaitEndFram(std::move(callback)), tag);
+  return Routines::StartGlobal(AtEndOfFrame(std::move(callback)), tag);
 }
 
 void GameUtils::StopGlobalRoutine(RoutineHandle handle) { Routines::Stop(handle); }

@@ -49,7 +49,7 @@ class GameUtils {
   static zs::Routine Delay(float delay);
   /// Waits one frame, then calls back.
   static zs::Routine DelayOneFrameCallback(zs::Action callback);
-  /// Waits to the end of the current frame, then calls back.
+  /// The same routine as AtEndOfFrame.
   static zs::Routine WaitEndFram(zs::Action callback);
 
   // ---- delays on the global runner ----
