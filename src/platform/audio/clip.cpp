@@ -13,6 +13,7 @@
 #include "platform/core/asset_service.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
+#include "platform/trace/trace.h"
 
 namespace zs {
 namespace {
@@ -151,6 +152,8 @@ void AudioClip::FinishDecode() const {
   TakeDecoded(true);
   const std::shared_ptr<Pending> p = std::move(pending_);
   pending_ = nullptr;
+  // Here, not when the thread ends, so the line sits at the same frame on every run.
+  TraceEvent("clip_decoded").Str("clip", name_).Int("frames", samples_).Bool("ok", p->error.empty()).Emit();
   ReportDamage(p->label, p->warning);
   if (!p->error.empty()) Log::Error("Audio clip " + p->label + ": " + p->error + "; it plays as silence");
 }

@@ -16,6 +16,7 @@
 #include "platform/audio/wav_fixture.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
+#include "platform/trace/trace.h"
 
 using namespace zs;
 using namespace zs::test;
@@ -441,16 +442,34 @@ TEST_F(AudioClipsLoad, WhatTheDecodeFindsIsSaidAFixedNumberOfFramesAfterTheLoad)
   bytes[pages[3] + 27 + bytes[pages[3] + 26] + 10] ^= 0x5A;
   WriteFile(dir / "audio/Gap.ogg", bytes);
   w->Sys<AudioSystem>();
+  Trace::CaptureInMemory(true);
+  Trace::ClearLines();
   auto said = [] { return Log::Contains(LogLevel::Warning, "Gap.ogg is damaged"); };
+  // The trace shows the decode's end and then its warning.
+  auto traced = [] {
+    std::vector<std::string> got;
+    for (const std::string& l : Trace::Lines())
+      if (l.find("\"clip_decoded\"") != std::string::npos || l.find("Gap.ogg is damaged") != std::string::npos)
+        got.push_back(l.substr(l.find("\"ev\"")));
+    return got;
+  };
 
   auto clip = AudioClips::Load("audio/Gap");
   ASSERT_TRUE(clip);
   for (uint64_t f = 1; f < AudioClips::kDecodeFrames; ++f) {
     w->Step(1.f / 60);
     ASSERT_FALSE(said()) << "frame " << f << ": not before its frame, however fast the decode";
+    ASSERT_TRUE(traced().empty()) << "frame " << f;
   }
   w->Step(1.f / 60);
   EXPECT_TRUE(said()) << "and then without fail";
+  const auto lines = traced();
+  Trace::CaptureInMemory(false);
+  Trace::ClearLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "\"ev\":\"clip_decoded\",\"clip\":\"Gap\",\"frames\":" + std::to_string(clip->samples()) + ",\"ok\":true}");
+  EXPECT_NE(lines[1].find("\"ev\":\"log\",\"level\":\"warning\""), std::string::npos) << lines[1];
 
   // A read says it at once.
   AudioClips::Clear();
