@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -129,6 +130,43 @@ TEST_F(DelayTest, ComponentDelayCallsBackAfterItsTime) {
   host->StartCoroutine(GameUtils::DelayCallBack(0.1f, nullptr));  // unset callback: nothing
   tw.StepSeconds(0.2f);
   EXPECT_EQ(calls, 1);
+}
+
+// Asks for its callback from its first Update and counts its Updates, so a callback can tell
+// whether it ran in the frame that asked or a later one.
+struct Asker : Component {
+  std::function<void(Asker*)> ask;
+  int updates = 0;
+  int ranAt = -1;
+  void Update() override {
+    if (++updates == 1 && ask) ask(this);
+  }
+  Action Mark() {
+    return Bind(this, [this] { ranAt = updates; });
+  }
+};
+
+TEST_F(DelayTest, EndOfFrameCallsRunInTheFrameThatAskedAndOneFrameWaitsForTheNext) {
+  struct Case {
+    const char* name;
+    std::function<void(Asker*)> ask;
+    int ranAt;
+  };
+  const Case cases[] = {
+      {"AtEndOfFrame", [](Asker* a) { a->StartCoroutine(GameUtils::AtEndOfFrame(a->Mark())); }, 1},
+      {"WaitEndFram", [](Asker* a) { a->StartCoroutine(GameUtils::WaitEndFram(a->Mark())); }, 1},
+      {"WaitEndFrameCallback", [](Asker* a) { GameUtils::WaitEndFrameCallback(a->Mark()); }, 1},
+      {"DelayOneFrameCallback", [](Asker* a) { a->StartCoroutine(GameUtils::DelayOneFrameCallback(a->Mark())); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* a = GameObject::Create("Asker")->AddComponent<Asker>();
+    a->ask = c.ask;
+    tw.Step(3);
+    EXPECT_EQ(a->ranAt, c.ranAt);
+    Destroy(a->gameObject());
+    tw.Step();
+  }
 }
 
 TEST_F(DelayTest, ComponentDelayStopsWithItsObject) {
