@@ -39,11 +39,6 @@ namespace {
     Messages::Register<ClickBoxEvent>("ResetMenu", &ClickBoxEvent::ResetMenu) &&
     Messages::Register<ClickBoxEvent>("AddActionFinalIntro", &ClickBoxEvent::AddActionFinalIntro);
 
-Routine AfterSeconds(float seconds, Action action) {
-  co_await WaitForSeconds{seconds};
-  action();
-}
-
 int Sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 /// Wraps a page index into [0, count).
@@ -431,7 +426,7 @@ std::string ControlMenuFruits::IntroClip(Fruit_Name _FruitName) {
 }
 
 void ControlMenuFruits::WaitCallAction(float _Timer, Action _Action) {
-  StartCoroutine(AfterSeconds(_Timer, std::move(_Action)));
+  StartCoroutine(GameUtils::DelayCallBack(_Timer, std::move(_Action)));
 }
 
 // ---- ClickBoxEvent ----
@@ -571,7 +566,7 @@ void ClickBoxEvent::SetLayerFruit(int _Value) {
 }
 
 void ClickBoxEvent::WaitCallAction(float _Timer, Action _Action) {
-  StartCoroutine(AfterSeconds(_Timer, std::move(_Action)));
+  StartCoroutine(GameUtils::DelayCallBack(_Timer, std::move(_Action)));
 }
 
 void ClickBoxEvent::AddActionFinalIntro() {

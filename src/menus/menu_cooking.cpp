@@ -28,12 +28,6 @@ namespace {
     zs::Messages::Register<MenuCookingCtr>("ResetScene", &MenuCookingCtr::ResetScene) &&
     zs::Messages::Register<MenuCookingCtr>("Next", &MenuCookingCtr::Next) &&
     zs::Messages::Register<MenuCookingCtr>("Back", &MenuCookingCtr::Back);
-
-zs::Routine AfterSeconds(float seconds, Action action) {
-  co_await zs::WaitForSeconds{seconds};
-  action();
-}
-
 }  // namespace
 
 // ---- MenuCookingDataCtr ----
@@ -173,7 +167,7 @@ void MenuCookingCtr::Back() {
 }
 
 void MenuCookingCtr::WaitCallAction(float _Timer, Action _Action) {
-  StartCoroutine(AfterSeconds(_Timer, std::move(_Action)));
+  StartCoroutine(GameUtils::DelayCallBack(_Timer, std::move(_Action)));
 }
 
 // ---- AnimationMenu ----

@@ -7,6 +7,7 @@
 #include "audio/audio_mn.h"
 #include "flow/scene_transition.h"
 #include "frame/data_ctr.h"
+#include "frame/game_utils.h"
 #include "menus/ui_controll_fruits.h"
 #include "platform/content/fields.h"
 #include "platform/content/resources.h"
@@ -26,11 +27,6 @@
 using namespace zs;
 
 namespace {
-Routine WaitCall(float seconds, Action callback) {
-  co_await WaitForSeconds{seconds};
-  if (callback) callback();
-}
-
 void Show(const Ref<GameObject>& go, bool on) {
   if (GameObject* g = go.get()) g->SetActive(on);
 }
@@ -131,7 +127,7 @@ void ManagerTakecare::SetBackground(int r, int g, int b) {
 }
 
 RoutineHandle ManagerTakecare::WaitCallAction(float _Delay, Action _Callback) {
-  return StartCoroutine(WaitCall(_Delay, std::move(_Callback)));
+  return StartCoroutine(GameUtils::DelayCallBack(_Delay, std::move(_Callback)));
 }
 
 // ---- growing the tree -------------------------------------------------------------------
