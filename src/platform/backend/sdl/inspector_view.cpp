@@ -15,6 +15,7 @@
 #include "platform/content/value.h"
 #include "platform/core/world.h"
 #include "platform/render/draw.h"
+#include "platform/render/gl/gl_device.h"
 
 namespace zs {
 
@@ -42,21 +43,6 @@ in vec4 vCol;
 out vec4 outColor;
 void main() { outColor = vCol * texture(uTex, vUV); })";
 
-GLuint Compile(GLenum kind, const char* src, std::string* error) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[512] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    *error = std::string("inspector shader: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 }  // namespace
 
 // Our renderer of ImGui's draw lists: one program, one vertex array, the font texture.
@@ -65,10 +51,11 @@ struct InspectorView::Gl {
   GLint proj = -1, tex = -1;
 
   bool Init(std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, error);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragment, error) : 0;
+    GLuint vs = GlCompileShader(GL_VERTEX_SHADER, kVertex, error);
+    GLuint fs = vs ? GlCompileShader(GL_FRAGMENT_SHADER, kFragment, error) : 0;
     if (!fs) {
       if (vs) glDeleteShader(vs);
+      *error = "inspector " + *error;
       return false;
     }
     program = glCreateProgram();

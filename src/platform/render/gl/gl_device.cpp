@@ -88,22 +88,6 @@ std::string FragmentSource(int kind, int units) {
   return s;
 }
 
-uint32_t Compile(GLenum type, const char* src, std::string* error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader compile failed: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 GLenum GlComp(StencilComp c) {
   switch (c) {
     case StencilComp::Never:
@@ -136,6 +120,22 @@ void Ortho(float l, float r, float b, float t, float m[16]) {
 }
 
 }  // namespace
+
+uint32_t GlCompileShader(uint32_t type, const char* src, std::string* error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader compile failed: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
 
 GlDevice::~GlDevice() {
   if (!vao_) return;
@@ -223,7 +223,7 @@ GlDevice::Program* GlDevice::ProgramFor(int kind, int units) {
   if (!initError_.empty()) return nullptr;  // one failure stops further attempts
   int n = slot == kArraySlot ? 0 : kUnitCounts[slot];
   std::string src = FragmentSource(kind, n);
-  uint32_t fs = Compile(GL_FRAGMENT_SHADER, src.c_str(), &initError_);
+  uint32_t fs = GlCompileShader(GL_FRAGMENT_SHADER, src.c_str(), &initError_);
   if (!fs) return nullptr;
   uint32_t id = glCreateProgram();
   glAttachShader(id, vs_);
@@ -257,7 +257,7 @@ bool GlDevice::Init(std::string* error) {
   ctx_ = ++gContextGen;
   uploadedIndices_.clear();
   initError_.clear();
-  vs_ = Compile(GL_VERTEX_SHADER, kVert, error);
+  vs_ = GlCompileShader(GL_VERTEX_SHADER, kVert, error);
   if (!vs_) return false;
   // The single-texture programs are made now so that a GL that refuses our shaders says so
   // at start; the others when a batch first needs them.

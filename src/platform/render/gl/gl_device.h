@@ -12,6 +12,9 @@
 
 namespace zs {
 
+/// Compiles one shader of `type` (a GLenum); 0 with the GL log in `error` (may be null) when it fails.
+uint32_t GlCompileShader(uint32_t type, const char* src, std::string* error);
+
 class GlDevice : public RenderDevice {
  public:
   ~GlDevice() override;
