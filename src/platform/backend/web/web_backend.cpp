@@ -87,7 +87,7 @@ class WebBackend : public Backend {
   void Shutdown() override {
     if (down_) return;
     down_ = true;
-    Unlisten();
+    Listen(false);
     if (world_ && device_) {
       if (auto* rs = world_->FindSys<RenderSystem>()) rs->device(nullptr);
     }
@@ -104,28 +104,21 @@ class WebBackend : public Backend {
     return emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS && v.hidden;
   }
 
-  void Listen() {
-    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
-    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouch);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnResize);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
-  }
-
-  void Unlisten() {
-    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  // One list for subscribing and unsubscribing, so the two cannot drift apart: off passes no
+  // user data and no handler, which removes the page's listener.
+  void Listen(bool on = true) {
+    void* u = on ? this : nullptr;
+    auto mouse = on ? OnMouse : nullptr;
+    auto touch = on ? OnTouch : nullptr;
+    emscripten_set_mousedown_callback(kCanvas, u, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, u, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, u, EM_TRUE, mouse);
+    emscripten_set_touchstart_callback(kCanvas, u, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(kCanvas, u, EM_TRUE, touch);
+    emscripten_set_touchend_callback(kCanvas, u, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(kCanvas, u, EM_TRUE, touch);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, u, EM_TRUE, on ? OnResize : nullptr);
+    emscripten_set_visibilitychange_callback(u, EM_TRUE, on ? OnVisibility : nullptr);
   }
 
   // The canvas is laid out by the page (CSS pixels); its drawing buffer gets the device's own
