@@ -27,30 +27,26 @@
 
 namespace zs::app {
 namespace {
+
 // What a stalled run was waiting for: the routines still waiting, by owner, so a stuck route
 // says where to look.
 void PrintWaiting(World& world) {
   static const char* kinds[] = {
       "nothing", "seconds", "real seconds", "the next frame", "the end of the frame", "a condition", "another routine"};
-  auto waiting = world.routines().WaitingRoutines();
-  size_t shown = 0;
-  for (auto& w : waiting) {
-    if (shown == 12) {
-      std::fprintf(stderr, "  ... and %zu more\n", waiting.size() - shown);
-      break;
-    }
+  const auto waiting = world.routines().WaitingRoutines();
+  const size_t shown = std::min<size_t>(waiting.size(), 12);
+  for (size_t i = 0; i < shown; ++i) {
+    const auto& w = waiting[i];
     std::string who = "a global routine";
     if (w.owner && w.owner->gameObject()) who = w.owner->gameObject()->name() + " (" + w.owner->TypeName() + ")";
-    std::string what = kinds[std::min<size_t>(size_t(w.wait), 6)];
+    const char* what = kinds[std::min(size_t(w.wait), std::size(kinds) - 1)];
     if (w.wait == WaitKind::Seconds || w.wait == WaitKind::RealSeconds)
-      what += " until " + std::to_string(w.until).substr(0, std::to_string(w.until).find('.') + 2) + " s";
-    std::fprintf(stderr, "  waiting: %s, tag %s, for %s\n", who.c_str(), w.tag.c_str(), what.c_str());
-    ++shown;
+      std::fprintf(stderr, "  waiting: %s, tag %s, for %s until %.1f s\n", who.c_str(), w.tag.c_str(), what, w.until);
+    else
+      std::fprintf(stderr, "  waiting: %s, tag %s, for %s\n", who.c_str(), w.tag.c_str(), what);
   }
+  if (waiting.size() > shown) std::fprintf(stderr, "  ... and %zu more\n", waiting.size() - shown);
 }
-}  // namespace
-
-namespace {
 
 bool IsDir(const std::string& p) {
   struct stat st {};
