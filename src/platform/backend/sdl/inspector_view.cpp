@@ -256,6 +256,8 @@ void InspectorView::Show(bool on, World& w) {
   // Hidden, nothing of it runs: the trace stops feeding the tail and the clock is the game's.
   if (shown_) {
     tail_.Attach();
+    frameStart_ = Clock::now();  // shown mid-frame, the first sample starts here
+    timed_->submitMs = 0;
   } else {
     tail_.Detach();
     clock_.Release(w);
@@ -283,6 +285,7 @@ bool InspectorView::HandleEvent(const SDL_Event& e) {
 }
 
 void InspectorView::FrameStart(World& w) {
+  if (!shown_) return;  // hidden, its clock is released and nothing is timed
   clock_.BeforeFrame(w);
   frameStart_ = Clock::now();
   timed_->submitMs = 0;
