@@ -34,12 +34,6 @@ void Walk(GameObject* go, int depth, bool persistent, std::vector<SceneNode>& ou
   for (Transform* ch : go->transform()->children()) Walk(ch->gameObject(), depth + 1, persistent, out);
 }
 
-GameObject* RootOf(const GameObject& obj) {
-  const Transform* t = obj.transform();
-  while (t->parent()) t = t->parent();
-  return t->gameObject();
-}
-
 // The object's own fields and its transform, each read by the codec content files use for
 // that kind of value.
 struct OwnField {
@@ -162,7 +156,7 @@ std::vector<ComponentView> Components(const GameObject& obj) {
   out.push_back(std::move(own));
 
   WriteContext wc;
-  wc.root = RootOf(obj);  // references inside the object's tree read as paths
+  wc.root = obj.transform()->root()->gameObject();  // references inside the object's tree read as paths
   for (auto& c : obj.components()) {
     if (!c->IsAlive() || dynamic_cast<Transform*>(c.get())) continue;
     const TypeInfo* info = InfoOf(*c);
